@@ -1,0 +1,102 @@
+// The one way to the hardware: interrupts, far memory and ports.
+// FS carries far segments; DS = ES = SS stays the program's own segment.
+#pragma once
+#include <stdint.h>
+#include "registers.h"
+
+extern "C" void CallInterrupt(uint8_t number, Registers& regs);
+
+inline uint8_t PeekByte(uint16_t segment, uint16_t offset) {
+    uint8_t value;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0"
+                 : "=q"(value) : "r"(segment), "r"(uint32_t{offset}) : "memory");
+    return value;
+}
+
+inline uint16_t PeekWord(uint16_t segment, uint16_t offset) {
+    uint16_t value;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%k2), %0"
+                 : "=r"(value) : "r"(segment), "r"(uint32_t{offset}) : "memory");
+    return value;
+}
+
+inline void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%k1)"
+                 : : "r"(segment), "r"(uint32_t{offset}), "q"(value) : "memory");
+}
+
+inline void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
+    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%k1)"
+                 : : "r"(segment), "r"(uint32_t{offset}), "r"(value) : "memory");
+}
+
+// The program's own segment, for far copies to and from near buffers.
+inline uint16_t DataSegment() {
+    uint16_t segment;
+    asm volatile("movw %%ds, %0" : "=r"(segment));
+    return segment;
+}
+
+// Copies count bytes between any two segments; the ranges must not overlap.
+inline void FarCopy(uint16_t toSegment, uint16_t toOffset,
+                    uint16_t fromSegment, uint16_t fromOffset, uint16_t count) {
+    uint32_t di = toOffset, si = fromOffset, cx = count;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\t"
+                 "movw %w3, %%es\n\tmovw %w4, %%ds\n\t"
+                 "rep movsb\n\t"
+                 "popw %%es\n\tpopw %%ds"
+                 : "+D"(di), "+S"(si), "+c"(cx)
+                 : "r"(toSegment), "r"(fromSegment) : "memory");
+}
+
+// Word copy, for text screens: each cell is written whole.
+inline void FarCopyWords(uint16_t toSegment, uint16_t toOffset,
+                         uint16_t fromSegment, uint16_t fromOffset, uint16_t words) {
+    uint32_t di = toOffset, si = fromOffset, cx = words;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\t"
+                 "movw %w3, %%es\n\tmovw %w4, %%ds\n\t"
+                 "rep movsw\n\t"
+                 "popw %%es\n\tpopw %%ds"
+                 : "+D"(di), "+S"(si), "+c"(cx)
+                 : "r"(toSegment), "r"(fromSegment) : "memory");
+}
+
+inline void FarFillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t words) {
+    uint32_t di = offset, cx = words;
+    asm volatile("pushw %%es\n\tmovw %w2, %%es\n\trep stosw\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx) : "r"(segment), "a"(value) : "memory");
+}
+
+inline uint8_t InByte(uint16_t port) {
+    uint8_t value;
+    asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+inline uint16_t InWord(uint16_t port) {
+    uint16_t value;
+    asm volatile("inw %w1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+inline void OutByte(uint16_t port, uint8_t value) {
+    asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
+}
+
+inline void OutWord(uint16_t port, uint16_t value) {
+    asm volatile("outw %0, %w1" : : "a"(value), "Nd"(port));
+}
+
+inline void DisableInterrupts() { asm volatile("cli" ::: "memory"); }
+inline void EnableInterrupts() { asm volatile("sti" ::: "memory"); }
+
+// Far pointer as the interrupt vector table and DOS hold them.
+struct FarAddress {
+    uint16_t offset;
+    uint16_t segment;
+};
+static_assert(sizeof(FarAddress) == 4);
+
+inline FarAddress ReadVector(uint8_t number) {
+    return {PeekWord(0, uint16_t(number * 4)), PeekWord(0, uint16_t(number * 4 + 2))};
+}

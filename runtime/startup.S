@@ -1,0 +1,170 @@
+/*
+ * Start-up, interrupt call and the memory functions GCC may call.
+ *
+ * The C++ code is compiled with -m16: 386 instructions with operand and
+ * address size prefixes, flat 32-bit offsets within one segment and the
+ * stack addressed through ESP. So the high halves of ESP and of every
+ * pointer register must stay zero, and ES must equal DS outside these
+ * routines (GCC uses ES:EDI for string instructions).
+ * Calls pass up to three arguments in EAX, EDX, ECX (-mregparm=3).
+ */
+    .code16gcc
+    .section .startup, "ax"
+    .globl _start
+_start:
+    cli
+    movw %cs, %ax
+    movw %ax, %ss
+    movl $__stack_top, %esp         /* 0x10000 wraps to 0 on the first push */
+    andl $0xFFFF, %esp
+    sti
+    movw %es, %dx                   /* DOS leaves ES = DS = the PSP */
+    movw %ax, %ds
+    movw %ax, %es
+    movw %dx, RuntimePspSegment
+    cld
+    movl $__bss_start, %edi
+    movl $__bss_end, %ecx
+    subl %edi, %ecx
+    xorl %eax, %eax
+    movw RuntimePspSegment, %dx     /* survives the clear: bss is after data */
+    rep stosb
+    movw %dx, RuntimePspSegment
+    xorl %ebx, %ebx
+    xorl %esi, %esi
+    xorl %edi, %edi
+    xorl %ebp, %ebp
+    calll ProgramMain
+    movb $0x4C, %ah                 /* end with the return code in AL */
+    int $0x21
+1:  hlt
+    jmp 1b
+
+    .text
+/*
+ * void CallInterrupt(uint8_t number, Registers& regs)
+ *
+ * Issues the interrupt as the CPU would (FLAGS, CS, IP pushed; IF and TF
+ * cleared; far call through the vector) so one routine serves every number
+ * without self-modifying code. Registers layout: ax bx cx dx si di bp ds es
+ * flags, 16 bits each.
+ */
+    .globl CallInterrupt
+CallInterrupt:
+    pushal
+    pushw %ds
+    pushw %es
+    movzbl %al, %eax                /* number */
+    movl %edx, %ebx                 /* regs */
+    pushl %ebx                      /* regs pointer for afterwards */
+    shll $2, %eax
+    xorw %dx, %dx
+    movw %dx, %fs
+    pushl %fs:(%eax)                /* copy of the vector: offset, segment */
+    /* FLAGS image: the caller's status flags, our IF and DF. */
+    pushfw
+    popw %dx
+    andw $0xF72A, %dx
+    movw 18(%ebx), %ax
+    andw $0x08D5, %ax               /* CF PF AF ZF SF OF */
+    orw %ax, %dx
+    pushw %dx                       /* the image the handler returns to */
+    andw $0xFCFF, %dx               /* a handler starts with IF and TF clear */
+    pushw %dx
+    movw 0(%ebx), %ax
+    movw 4(%ebx), %cx
+    movw 6(%ebx), %dx
+    movw 8(%ebx), %si
+    movw 10(%ebx), %di
+    movw 12(%ebx), %bp
+    movw 16(%ebx), %es
+    pushw 14(%ebx)
+    movw 2(%ebx), %bx
+    popw %ds
+    popfw
+    /* Emulate "int": push CS and IP below the FLAGS image and jump through
+       the vector copy just above it. */
+    lcallw *%ss:2(%esp)
+    /* iret popped the FLAGS image, retf 2 dropped it: the vector copy is
+       on top either way. */
+    pushfw
+    pushw %ds
+    pushw %bx
+    movw %ss, %bx
+    movw %bx, %ds
+    movl 10(%esp), %ebx             /* regs pointer, above bx ds flags vector */
+    popw 2(%ebx)
+    popw 14(%ebx)
+    popw 18(%ebx)
+    movw %ax, 0(%ebx)
+    movw %cx, 4(%ebx)
+    movw %dx, 6(%ebx)
+    movw %si, 8(%ebx)
+    movw %di, 10(%ebx)
+    movw %bp, 12(%ebx)
+    movw %es, 16(%ebx)
+    addl $8, %esp                   /* vector copy and regs pointer */
+    popw %es
+    popw %ds
+    popal
+    cld
+    retl
+
+/* GCC may emit calls to these four for block moves and clears. */
+    .globl memcpy
+memcpy:                             /* eax = to, edx = from, ecx = count */
+    pushl %esi
+    pushl %edi
+    movl %eax, %edi
+    movl %edx, %esi
+    cld
+    rep movsb
+    popl %edi
+    popl %esi
+    retl
+
+    .globl memmove
+memmove:
+    pushl %esi
+    pushl %edi
+    movl %eax, %edi
+    movl %edx, %esi
+    cmpl %esi, %edi
+    jbe 1f
+    leal -1(%esi,%ecx), %esi
+    leal -1(%edi,%ecx), %edi
+    std
+1:  rep movsb
+    cld
+    popl %edi
+    popl %esi
+    retl
+
+    .globl memset
+memset:                             /* eax = to, edx = byte, ecx = count */
+    pushl %edi
+    movl %eax, %edi
+    xchgl %eax, %edx
+    cld
+    rep stosb
+    movl %edx, %eax
+    popl %edi
+    retl
+
+    .globl memcmp
+memcmp:
+    pushl %esi
+    pushl %edi
+    movl %eax, %esi
+    movl %edx, %edi
+    xorl %eax, %eax
+    jecxz 1f
+    cld
+    repe cmpsb
+    je 1f
+    movzbl -1(%esi), %eax
+    movzbl -1(%edi), %ecx
+    subl %ecx, %eax
+1:  popl %edi
+    popl %esi
+    retl
