@@ -16,15 +16,5 @@ if [[ ! -f "$work/OUT.TXT" ]]; then
 fi
 tr -d '\r' < "$work/OUT.TXT" > "$work/out"
 cat "$work/out"
-expected="PASS command tail
-PASS own path
-PASS far memory
-PASS port read and write
-PASS interrupt carry result
-PASS own file read
-PASS own file seek
-PASS trailer read back
-PASS own file close
-ALL PASSED
-EXIT7"
-if [[ "$(cat "$work/out")" != "$expected" ]]; then echo "unexpected self-test output"; exit 1; fi
+# The test PC's run of the same program checks the same lines.
+if ! diff -u "$here/../dos/selftest_expected.txt" "$work/out"; then echo "unexpected self-test output"; exit 1; fi

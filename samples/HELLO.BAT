@@ -1,0 +1,1 @@
+ECHO This is a sample batch file
