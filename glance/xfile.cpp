@@ -1,0 +1,123 @@
+#include "xfile.h"
+
+#include "adapter.h"
+#include "critical_error_guard.h"
+#include "hardware.h"
+#include "key_codes.h"
+#include "picker_layout.h"
+#include "screen.h"
+#include "sort_strings_impl.h"
+#include "trim.h"
+
+namespace {
+constexpr uint16_t kFileAttributes = 0x27;  // read-only, hidden, system, archive
+constexpr uint16_t kDtaName = 0x1E;
+constexpr int16_t kDoubleLine = 2;
+
+uint8_t searchArea[43];
+char patternZ[ListEntry::kCapacity + 1];
+
+uint16_t Near(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
+
+// Sets the search's transfer area and starts it; false when nothing matched.
+bool FindFirst(CriticalErrorGuard& guard, TextView pattern) {
+    Registers regs;
+    regs.ax = 0x1A00;
+    regs.dx = Near(searchArea);
+    regs.ds = DataSegment();
+    guard.Dos(regs);
+    if (guard.CriticalErrorMet()) return false;
+    uint16_t n = pattern.length < ListEntry::kCapacity ? pattern.length : ListEntry::kCapacity;
+    for (uint16_t i = 0; i < n; ++i) patternZ[i] = pattern[i];
+    patternZ[n] = 0;
+    regs = Registers{};
+    regs.ax = 0x4E00;
+    regs.cx = kFileAttributes;
+    regs.dx = Near(patternZ);
+    regs.ds = DataSegment();
+    return guard.Dos(regs);
+}
+
+bool FindNext(CriticalErrorGuard& guard) {
+    Registers regs;
+    regs.ax = 0x4F00;
+    regs.ds = DataSegment();
+    return guard.Dos(regs);
+}
+
+void TakeFoundName(ListEntry& entry) {
+    const char* found = reinterpret_cast<const char*>(searchArea + kDtaName);
+    entry.Fill(' ', kPickerNameWidth);
+    for (uint16_t i = 0; i < kPickerNameWidth && found[i] != 0; ++i) entry.text[i] = found[i];
+}
+
+void SetCursor(int16_t row, int16_t column) {
+    Registers regs;
+    regs.ax = 0x0F00;
+    CallInterrupt(0x10, regs);
+    regs.ax = 0x0200;
+    regs.dx = uint16_t(((row - 1) << 8) | (column - 1));
+    CallInterrupt(0x10, regs);
+}
+
+void WaitForKey() {
+    Registers regs;
+    regs.ax = 0x0000;
+    CallInterrupt(0x16, regs);
+}
+
+// An empty directory or a failed search: a one-line frame, then any key.
+void ShowNoFiles(const PickerColours& colours) {
+    DrawFrame(kPickerTop, kPickerLeft, PickerBottom(1), kPickerRight, kDoubleLine,
+              colours.frame, ActivePage);
+    SetCursor(kPickerListRow, kPickerListColumn);
+    PrintAtCursor(Literal("No files    "), colours.list, ActivePage);
+    WaitForKey();
+}
+}  // namespace
+
+uint16_t CountFiles(TextView pattern) {
+    CriticalErrorGuard guard;
+    if (!FindFirst(guard, pattern)) return 0;
+    uint16_t count = 1;
+    while (count < 0xFFFF && FindNext(guard)) ++count;
+    return guard.CriticalErrorMet() ? 0 : count;
+}
+
+void ReadFileNames(ListEntry* listing, uint16_t count) {
+    if (count == 0) return;
+    CriticalErrorGuard guard;
+    if (!FindFirst(guard, listing[0].View())) return;
+    for (uint16_t next = 1;;) {
+        if (listing[next].length < kPickerNameWidth) return;
+        TakeFoundName(listing[next]);
+        if (++next > count || !FindNext(guard)) return;
+    }
+}
+
+void FilePicker(ListEntry& name, int16_t& key, ListEntry* listing, uint16_t listingEntries) {
+    PickerColours colours = PickerColoursFor(DetectAdapter());
+    uint16_t found = CountFiles(Literal("*.*"));
+    uint16_t room = uint16_t(listingEntries - 1);
+    uint16_t count = found < room ? found : room;
+    for (uint16_t k = 1; k <= count; ++k) listing[k].Fill(' ', kPickerNameWidth);
+    listing[0].Assign(Literal("*.*"));
+    ReadFileNames(listing, count);
+    if (count == 0) {
+        ShowNoFiles(colours);
+        name.Clear();
+        key = kKeyEsc;
+        return;
+    }
+    SortStrings(&listing[1], int16_t(count), 0);
+
+    key = int16_t(count);
+    int16_t rows = int16_t(PickerRows(count));
+    int16_t selection = 1;
+    DrawFrame(kPickerTop, kPickerLeft, PickerBottom(uint16_t(rows)), kPickerRight, kDoubleLine,
+              colours.frame, ActivePage);
+    const int16_t normal = colours.list, highlight = colours.highlight;
+    const int16_t row = kPickerListRow, column = kPickerListColumn;
+    PickList(&listing[1], rows, key, selection, normal, highlight, row, column);
+    name.Assign(TrimBlanks(listing[selection].View()));
+}

@@ -1,0 +1,16 @@
+// Keys from DOS standard input without waiting, with Ctrl-C and
+// Ctrl-Break turned into Esc so that DOS never ends the reader behind
+// its back.
+#pragma once
+#include <stdint.h>
+
+// While installed, Ctrl-Break and DOS's Ctrl-C exit only note the request,
+// which the next TakeKey reports as Esc.
+void InstallBreakGuard();
+void RemoveBreakGuard();
+
+// True when a key was waiting: code is its character, or minus its scan
+// code for an extended key (Ctrl-C and Ctrl-Break give Esc).
+bool TakeKey(int16_t& code);
+// Waits for one key and consumes it; the mouse does not end the wait.
+void WaitForKey();

@@ -1,0 +1,69 @@
+// How an emulated PC is put together: display adapter, DOS version, mouse,
+// printer, timing and the guards that turn guest faults into test failures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testpc {
+
+// The display adapter and its BIOS, each answering the probes as the card does.
+enum class Adapter {
+    Mda,         // monochrome CRT controller, 3BAh bit 7 steady
+    Hercules,    // monochrome CRT controller, 3BAh bit 7 follows vertical sync
+    Cga,         // colour controller, no EGA answer, no INT 10h 1Ah
+    EgaMono,     // INT 10h 12h/10h answers BH=1
+    EgaColour,   // INT 10h 12h/10h answers BH=0
+    VgaColour,   // INT 10h 1A00h active display 8, colour controller
+    VgaMono,     // INT 10h 1A00h active display 7, monochrome controller
+    McgaColour,  // INT 10h 1A00h active display 0Ch, no EGA answer
+    McgaMono,    // INT 10h 1A00h active display 0Bh, no EGA answer
+    Tseng,       // VGA colour without a Video7 or Paradise signature
+    Paradise,    // VGA colour, "PARADISE" in the video BIOS at C000h
+    Video7,      // VGA colour, INT 10h AX=6F00h answers BX=5637h
+};
+
+// Parses "vga", "ega", "egamono", "cga", "mda", "hercules", "mcga", "mcgamono",
+// "vgamono", "tseng", "paradise", "video7"; throws std::invalid_argument otherwise.
+Adapter ParseAdapter(const std::string& name);
+const char* AdapterName(Adapter adapter);
+
+enum class MouseMode {
+    Absent,   // vector 33h has offset 0: no driver at all
+    Present,  // driver loaded, two-button mouse attached (reset answers FFFFh)
+    NoMouse,  // driver loaded, no mouse attached (reset answers 0)
+};
+
+// A range of linear guest addresses, [begin, end).
+struct AddressRange {
+    uint32_t begin = 0;
+    uint32_t end = 0;
+};
+
+struct MachineConfig {
+    Adapter adapter = Adapter::VgaColour;
+    // Switch settings the EGA BIOS reports in CL for INT 10h 12h/10h (EGA models only).
+    uint8_t egaSwitches = 0x09;
+    // DOS version reported by INT 21h 30h: major 2..6, minor as DOS reports it (e.g. 2.11 -> 2, 11).
+    uint8_t dosMajor = 5;
+    uint8_t dosMinor = 0;
+    // DOS 2 only: the InDOS segment holds the "cmp byte [flag],0 / jnz / int 28h"
+    // code whose operand locates the critical-error flag; false leaves it out.
+    bool dos2CriticalPattern = true;
+    // File and directory calls (3Ch..42h, 4Eh, 4Fh) stay inside DOS, InDOS raised and
+    // interrupts enabled, for this many timer ticks (a slow disk).
+    uint32_t dosCallTicks = 0;
+    MouseMode mouse = MouseMode::Absent;
+    // INT 17h status byte of LPT1 until the test sets another (90h: selected, not busy).
+    uint8_t printerStatus = 0x90;
+    // One timer tick (IRQ 0) every this many guest instructions.
+    uint32_t instructionsPerTick = 50000;
+    // A run (one Run call) that executes more guest instructions than this fails as a hang.
+    uint64_t instructionBudget = 200'000'000;
+    // When not empty, any guest write outside these ranges fails the run
+    // (writes made by the test PC's own BIOS and DOS services are not checked).
+    std::vector<AddressRange> allowedWrites;
+};
+
+}  // namespace testpc

@@ -1,0 +1,336 @@
+// The machine's insides, shared by the CPU, BIOS, DOS and device models.
+#pragma once
+
+#include <unicorn/unicorn.h>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "testpc/machine.h"
+#include "pic.h"
+#include "video/adapter.h"
+
+namespace testpc {
+
+constexpr uint32_t kMemorySize = 0x110000;  // 1 MiB + 64 KiB (A20 on)
+constexpr uint16_t kRomSegment = 0xF000;
+constexpr uint16_t kDosSegment = 0x0070;    // DOS kernel data and code
+constexpr uint16_t kBiosData = 0x0040;
+
+// Where the guest stands when it idles, waiting for an event.
+enum class IdleKind { None, Keyboard, DosConsole, Halt };
+
+struct OpenFile {
+    std::string path;     // canonical
+    uint32_t position = 0;
+    uint8_t access = 0;   // 0 read, 1 write, 2 both
+    int refs = 0;
+    enum class Device { None, Console, Aux, Printer } device = Device::None;
+};
+
+struct CriticalMark {
+    CriticalFailure failure;
+};
+
+// Registers behind the I/O ports that only remember what was written.
+struct PortRegisters {
+    uint8_t picInitStep = 0;   // ICW2..ICW4 still expected on 21h
+    bool picReadIsr = false;   // OCW3 selection for reads of 20h
+    bool pitHighByte = false;  // flip-flop of counter 0 reads
+    uint16_t pitLatched = 0;
+    uint8_t crtcIndex[2] = {0, 0};
+    uint8_t crtc[2][32] = {};
+    uint8_t other[0x400] = {};
+};
+
+// A DOS call parked while INT 24h runs.
+struct PendingCritical {
+    bool active = false;
+    CpuRegisters caller;
+    uint8_t allowed = 0;  // AH bits 3..5 of the INT 24h call
+    std::function<void()> onIgnore;  // complete the call as if it had worked
+    std::function<void()> onFail;    // complete the call as failed (CF=1, AX=error)
+};
+
+class Machine::Impl {
+public:
+    explicit Impl(const MachineConfig& config);
+    ~Impl();
+
+    MachineConfig cfg;
+    uc_engine* uc = nullptr;
+    uint8_t* mem = nullptr;
+    FileSystem fs;
+    std::unique_ptr<VideoAdapter> video;
+    Pic pic;
+
+    // --- memory helpers (host side, no guards) ---
+    uint8_t& B(uint32_t lin) { return mem[lin % kMemorySize]; }
+    uint8_t Rb(uint32_t lin) const { return mem[lin % kMemorySize]; }
+    uint16_t Rw(uint32_t lin) const { return uint16_t(Rb(lin) | (Rb(lin + 1) << 8)); }
+    void Wb(uint32_t lin, uint8_t v) { mem[lin % kMemorySize] = v; }
+    void Ww(uint32_t lin, uint16_t v) { Wb(lin, uint8_t(v)); Wb(lin + 1, uint8_t(v >> 8)); }
+    static uint32_t Lin(uint16_t seg, uint16_t off) { return (uint32_t(seg) << 4) + off; }
+    uint8_t Bda(uint16_t off) const { return Rb(0x400 + off); }
+    uint16_t BdaW(uint16_t off) const { return Rw(0x400 + off); }
+    void SetBda(uint16_t off, uint8_t v) { Wb(0x400 + off, v); }
+    void SetBdaW(uint16_t off, uint16_t v) { Ww(0x400 + off, v); }
+    void DropCode(uint32_t begin, uint32_t end);  // host wrote guest code
+
+    // --- registers ---
+    uint32_t R(int reg) const;
+    void W(int reg, uint32_t v);
+    uint16_t ax() const { return uint16_t(R(UC_X86_REG_EAX)); }
+    uint16_t bx() const { return uint16_t(R(UC_X86_REG_EBX)); }
+    uint16_t cx() const { return uint16_t(R(UC_X86_REG_ECX)); }
+    uint16_t dx() const { return uint16_t(R(UC_X86_REG_EDX)); }
+    uint16_t si() const { return uint16_t(R(UC_X86_REG_ESI)); }
+    uint16_t di() const { return uint16_t(R(UC_X86_REG_EDI)); }
+    uint16_t bp() const { return uint16_t(R(UC_X86_REG_EBP)); }
+    uint16_t ds() const { return uint16_t(R(UC_X86_REG_DS)); }
+    uint16_t es() const { return uint16_t(R(UC_X86_REG_ES)); }
+    uint16_t ss() const { return uint16_t(R(UC_X86_REG_SS)); }
+    uint16_t sp() const { return uint16_t(R(UC_X86_REG_ESP)); }
+    uint16_t cs() const { return uint16_t(R(UC_X86_REG_CS)); }
+    uint16_t ip() const { return uint16_t(R(UC_X86_REG_EIP)); }
+    uint8_t ah() const { return uint8_t(ax() >> 8); }
+    uint8_t al() const { return uint8_t(ax()); }
+    uint8_t bh() const { return uint8_t(bx() >> 8); }
+    uint8_t bl() const { return uint8_t(bx()); }
+    uint8_t ch() const { return uint8_t(cx() >> 8); }
+    uint8_t cl() const { return uint8_t(cx()); }
+    uint8_t dh() const { return uint8_t(dx() >> 8); }
+    uint8_t dl() const { return uint8_t(dx()); }
+    void SetAX(uint16_t v) { W16(UC_X86_REG_EAX, v); }
+    void SetBX(uint16_t v) { W16(UC_X86_REG_EBX, v); }
+    void SetCX(uint16_t v) { W16(UC_X86_REG_ECX, v); }
+    void SetDX(uint16_t v) { W16(UC_X86_REG_EDX, v); }
+    void SetSI(uint16_t v) { W16(UC_X86_REG_ESI, v); }
+    void SetDI(uint16_t v) { W16(UC_X86_REG_EDI, v); }
+    void SetBP(uint16_t v) { W16(UC_X86_REG_EBP, v); }
+    void SetAH(uint8_t v) { SetAX(uint16_t((ax() & 0x00FF) | (v << 8))); }
+    void SetAL(uint8_t v) { SetAX(uint16_t((ax() & 0xFF00) | v)); }
+    void SetBH(uint8_t v) { SetBX(uint16_t((bx() & 0x00FF) | (v << 8))); }
+    void SetBL(uint8_t v) { SetBX(uint16_t((bx() & 0xFF00) | v)); }
+    void SetCH(uint8_t v) { SetCX(uint16_t((cx() & 0x00FF) | (v << 8))); }
+    void SetCL(uint8_t v) { SetCX(uint16_t((cx() & 0xFF00) | v)); }
+    void SetDH(uint8_t v) { SetDX(uint16_t((dx() & 0x00FF) | (v << 8))); }
+    void SetDL(uint8_t v) { SetDX(uint16_t((dx() & 0xFF00) | v)); }
+    void W16(int reg, uint16_t v) { W(reg, (R(reg) & 0xFFFF0000u) | v); }
+    void SetSeg(int reg, uint16_t v) { W(reg, v); }
+    uint16_t Flags() const { return uint16_t(R(UC_X86_REG_EFLAGS)); }
+    void SetFlags(uint16_t f) { W(UC_X86_REG_EFLAGS, (R(UC_X86_REG_EFLAGS) & 0xFFFF0000u) | f | 2); }
+    void SetFlag(uint16_t bit, bool on) { SetFlags(uint16_t(on ? Flags() | bit : Flags() & ~bit)); }
+    void Push(uint16_t v);
+    uint16_t Pop();
+    void Jump(uint16_t seg, uint16_t off);
+    CpuRegisters Snapshot() const;
+    void Restore(const CpuRegisters& r);
+
+    // Flags image of the INT frame a DOS-style service returns through (SS:SP+4 at the trap).
+    uint32_t FrameFlagsAddress() const { return Lin(ss(), uint16_t(sp() + 4)); }
+    void SetFrameCarry(bool on);
+    void SetFrameFlag(uint16_t bit, bool on);
+
+    // --- interrupts and traps ---
+    using Service = std::function<void()>;
+    std::unordered_map<uint32_t, Service> traps;  // linear address of a trap's int instruction
+    // Assembles ROM/DOS stub bytes; returns the offset written at.
+    struct Assembler {
+        Impl& m;
+        uint16_t seg;
+        uint16_t pos;
+        uint16_t Here() const { return pos; }
+        void Byte(uint8_t b) { m.Wb(Lin(seg, pos++), b); }
+        void Bytes(std::initializer_list<uint8_t> bs) { for (auto b : bs) Byte(b); }
+        void Word(uint16_t w) { Byte(uint8_t(w)); Byte(uint8_t(w >> 8)); }
+        uint16_t Trap(Service s);  // "int FEh" bound to the service
+        void JumpShort(uint16_t target);
+    };
+    Assembler rom{*this, kRomSegment, 0x0100};
+    Assembler dosCode{*this, kDosSegment, 0x0200};
+    void SetVector(uint8_t n, uint16_t seg, uint16_t off) { Ww(n * 4, off); Ww(n * 4 + 2, seg); }
+    uint16_t VectorSeg(uint8_t n) const { return Rw(n * 4 + 2); }
+    uint16_t VectorOff(uint8_t n) const { return Rw(n * 4); }
+    void DeliverInterrupt(uint8_t n, uint16_t returnIp);
+    void OnInterrupt(uint32_t intno);
+    void Fault(const std::string& what);     // stops the run; Run throws
+    void FaultHere(const std::string& what); // adds the caller's CS:IP from the INT frame
+    std::string CallerAt() const;            // "CS:IP" of the INT frame's return address
+    std::string fault;
+
+    // --- the run loop ---
+    uint64_t executed = 0;      // instructions run
+    uint64_t skipped = 0;       // instructions' worth of time skipped while idle
+    uint64_t Time() const { return executed + skipped; }
+    uint64_t nextTick = 0;      // time of the next IRQ 0
+    uint64_t ticks = 0;
+    uint64_t stopAt = ~0ull;    // the block hook stops when executed reaches this
+    IdleKind idle = IdleKind::None;
+    bool stopRequested = false;
+    enum class Ended { No, Exit, Resident } ended = Ended::No;
+    RunResult Run(Until until);
+    void RequestStop();
+    // From I/O hooks, where a stop would leave the CPU state behind: the block hook stops instead.
+    void StopAtNextBlock() { stopAt = executed; }
+    enum class Shadow { None, Hold, AfterHalt };
+    Shadow InShadow() const;    // the one-instruction interrupt shadow after STI / MOV SS
+    bool pollInterruptFlag = false;
+    void OnBlock(uint64_t address, uint32_t size);
+    uint32_t InstructionsInBlock(uint64_t address, uint32_t size);
+    struct BlockCount { uint32_t address = ~0u; uint32_t size = 0; uint32_t count = 0; };
+    std::vector<BlockCount> blockCache;
+    struct RangeCounter { uint32_t begin, end; uint64_t count = 0; };
+    std::vector<std::unique_ptr<RangeCounter>> rangeCounters;
+    int RangeCounterAdd(uint32_t begin, uint32_t end);
+    uc_hook writeGuardHook = 0;
+    void OnGuardedWrite(uint64_t address, int size);
+    void OnProtectedWrite(uint64_t address, int size);
+
+    // --- ports ---
+    uint32_t PortIn(uint16_t port, int size);
+    void PortOut(uint16_t port, int size, uint32_t value);
+    uint8_t portB = 0;  // 61h
+    PortRegisters ports;
+
+    // --- keyboard controller and BIOS keyboard ---
+    std::deque<uint8_t> keyQueue;  // scan codes not yet in the controller
+    uint8_t kbdData = 0;
+    bool kbdFull = false;
+    bool extendedPrefix = false;
+    void FeedKeyboard();           // next scan code into the controller when it is free
+    bool BiosBufferEmpty() const { return BdaW(0x1A) == BdaW(0x1C); }
+    bool PushBiosKey(uint16_t key);
+    uint16_t PopBiosKey();
+    void Int09();
+    void Int16();
+    void TranslateScan(uint8_t scan);
+    uint16_t int16Wait = 0;        // ROM offset of INT 16h's waiting loop
+
+    // --- video ---
+    void InitVideo();
+    uint8_t scanLinesChoice = 3;  // INT 10h 12h/30h choice for the next mode set; 3: none
+    void Int10();
+    void SetMode(uint8_t mode, bool clear);
+    void TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr);
+    void ScrollWindow(bool up, int lines, int top, int left, int bottom, int right, uint8_t attr, uint8_t page);
+    uint16_t TextSegment() const;
+    uint16_t PageOffset(uint8_t page) const;
+    void SyncCrtcCursor();
+    int Rows() const;
+    int Columns() const;
+
+    // --- other BIOS services ---
+    void InitBios();
+    // Installs a default handler: the vector points at a ROM stub whose trap runs the
+    // service, then returns as the real one does.
+    enum class StubReturn { Iret, Retf2 };
+    uint16_t InstallHandler(uint8_t vector, Service service, StubReturn how, bool enableInterrupts = false);
+    std::array<uint64_t, 256> handlerCalls{};
+    std::array<uint64_t, 256> intInstructions{};
+    Until::Kind untilKind = Until::Kind::Exit;
+    bool emptyPoll = false;  // the guest polled for a key and found none
+    void NoteEmptyPoll();
+    uint16_t int09BreakPath = 0;
+    void Int08();
+    void Int11();
+    void Int12();
+    void Int13();
+    void Int14();
+    void Int15();
+    void Int17();
+    void Int1A();
+    std::vector<PrinterCall> printerLog;
+    std::deque<uint8_t> printerStatusQueue;
+    uint8_t printerStatus = 0x90;
+    uint8_t NextPrinterStatus();
+
+    // --- mouse ---
+    void InitMouse();
+    void Int33();
+    int mouseX = 320, mouseY = 100;
+    uint16_t mouseButtons = 0;
+    int mouseShowCount = -1;
+    uint16_t mouseScreenMask = 0x77FF, mouseCursorMask = 0x7700;
+    bool mouseReset = false;
+
+    // --- DOS ---
+    void InitDos();
+    void Int20();
+    void Int21();
+    void Int25(bool write);
+    void Int27();
+    void DosDefaultInt24();
+    void DosDefaultInt23();
+    uint16_t indosOffset = 0, critOffset = 0;
+    uint16_t dosEntryTrap = 0;      // offset of INT 21h's trap
+    uint16_t dosAfterTrap = 0;      // offset after the trap (InDOS lowered, iret)
+    uint16_t dosWaitLoop = 0;       // console wait loop
+    uint16_t dosCritCall = 0;       // INT 24h call stub
+    uint16_t dosBreakCall = 0;      // INT 23h call stub, then the function again
+    uint16_t dosBusyLoop = 0;       // a slow disk call's wait
+    uint64_t dosBusyUntil = 0;      // tick count at which it ends
+    uint16_t dosKeyLatch = 0;       // key fetched through INT 16h for a console function
+    bool dosKeyLatched = false;
+    std::string stdinPending;       // a typed line not yet read through handle 0
+    uint16_t lastError = 0;
+    void BuildPsp(uint16_t psp, uint16_t parent, uint16_t env, uint16_t top, const std::string& tail);
+    void DosConsoleFunction(uint8_t function);
+    bool LineEdit(size_t max, std::string& line);  // true when Enter completed the line
+    void CriticalAnswered();
+    void SlowDisk();
+    uint16_t promptLoop = 0;        // the simulated prompt's idle loop (in the shell segment)
+    uint16_t shellPsp = 0;
+    uint16_t currentPsp = 0;
+    uint32_t dta = 0;               // seg:off packed
+    uint8_t returnCode = 0;
+    uint8_t exitType = 0;           // 0 normal, 1 Ctrl-C, 2 critical error, 3 resident
+    uint16_t firstMcb = 0;
+    std::string currentDir = "\\";
+    std::vector<OpenFile> sft;      // index = SFT number
+    std::string stdoutText, prnText;
+    uint8_t pendingExtended = 0;    // second byte of an extended key for DOS 06h/07h/08h
+    std::string lineInput;          // handle 0 cooked input not yet delivered
+    bool breakFlag = false;
+    std::map<char, CriticalMark> failingDrives;
+    std::map<std::string, CriticalMark> failingFiles;
+    int criticalErrors = 0;
+    PendingCritical pendingCritical;
+    ProgramInfo program;
+    bool atPrompt = false;
+    uint16_t lastReturnAx = 0;
+
+    ProgramInfo LoadProgram(const std::string& path, const std::string& tail);
+    void Terminate(uint8_t code, uint8_t type, std::optional<uint16_t> keepParagraphs);
+    void ShellPrompt();
+    // Memory arena
+    uint16_t Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest);
+    bool FreeBlock(uint16_t segment);
+    int Resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
+    void FreeOwnedBy(uint16_t psp);
+    bool ArenaValid() const;
+    // Files
+    int NewHandle(int sftIndex);      // in the current PSP's table; -1 when full
+    int SftOf(uint16_t handle) const; // -1 when not open
+    // Starts INT 24h when the path or drive is marked failing; true: the call is parked.
+    bool RaiseCritical(const std::string& path, bool write, std::function<void()> ignore,
+                       std::function<void()> fail, bool dataAccess);
+    std::vector<std::string> searchDirs;  // directories of 4Eh searches, by id in the DTA
+    void DosOutput(uint8_t ch);
+    bool ConsoleKey(uint8_t& ch);     // next console character, false when none
+    void WaitForConsole();            // park the DOS call in the wait loop
+    void DosReturn(bool carry, std::optional<uint16_t> axValue = std::nullopt);
+    std::string ReadAsciiz(uint16_t seg, uint16_t off, size_t max = 128) const;
+    void DosFileFunction(uint8_t function);
+    void DosFind(bool first);
+    std::optional<std::string> DosPath(const std::string& name) const;
+};
+
+}  // namespace testpc

@@ -1,0 +1,226 @@
+// The keyboard controller's output buffer, the BIOS keyboard interrupt (09h)
+// that turns scan codes into buffer words, and the keyboard services (16h).
+#include <cstdio>
+
+#include "impl.h"
+
+namespace testpc {
+namespace {
+
+constexpr uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08;
+constexpr uint8_t kScrollLock = 0x10, kNumLock = 0x20, kCapsLock = 0x40, kInsert = 0x80;
+
+// Characters of the main keys by make code: plain, with Shift, with Ctrl (0: none).
+struct KeyChars {
+    uint8_t plain, shifted, ctrl;
+};
+constexpr KeyChars kMain[0x3A] = {
+    {0, 0, 0},       {27, 27, 27},    {'1', '!', 0},   {'2', '@', 0},    {'3', '#', 0},   {'4', '$', 0},
+    {'5', '%', 0},   {'6', '^', 0x1E}, {'7', '&', 0},  {'8', '*', 0},    {'9', '(', 0},   {'0', ')', 0},
+    {'-', '_', 0x1F}, {'=', '+', 0},  {8, 8, 0x7F},    {9, 9, 0},        {'q', 'Q', 17},  {'w', 'W', 23},
+    {'e', 'E', 5},   {'r', 'R', 18},  {'t', 'T', 20},  {'y', 'Y', 25},   {'u', 'U', 21},  {'i', 'I', 9},
+    {'o', 'O', 15},  {'p', 'P', 16},  {'[', '{', 27},  {']', '}', 29},   {13, 13, 10},    {0, 0, 0},
+    {'a', 'A', 1},   {'s', 'S', 19},  {'d', 'D', 4},   {'f', 'F', 6},    {'g', 'G', 7},   {'h', 'H', 8},
+    {'j', 'J', 10},  {'k', 'K', 11},  {'l', 'L', 12},  {';', ':', 0},    {'\'', '"', 0},  {'`', '~', 0},
+    {0, 0, 0},       {'\\', '|', 28}, {'z', 'Z', 26},  {'x', 'X', 24},   {'c', 'C', 3},   {'v', 'V', 22},
+    {'b', 'B', 2},   {'n', 'N', 14},  {'m', 'M', 13},  {',', '<', 0},    {'.', '>', 0},   {'/', '?', 0},
+    {0, 0, 0},       {'*', '*', 0},   {0, 0, 0},       {' ', ' ', ' '},
+};
+
+// Keypad 47h..53h: the digit with NumLock, and the scan code Ctrl gives.
+constexpr uint8_t kPadDigit[13] = {'7', '8', '9', '-', '4', '5', '6', '+', '1', '2', '3', '0', '.'};
+constexpr uint8_t kPadCtrl[13] = {0x77, 0x8D, 0x84, 0x8E, 0x73, 0x8F, 0x74, 0x90, 0x75, 0x91, 0x76, 0x92, 0x93};
+
+bool IsLetter(uint8_t ch) { return ch >= 'a' && ch <= 'z'; }
+
+// The buffer word of a key press, or 0xFFFF for a press that gives no key.
+uint16_t KeyWord(uint8_t code, uint8_t shifts) {
+    const bool shift = shifts & (kLeftShift | kRightShift);
+    const bool ctrl = shifts & kCtrl, alt = shifts & kAlt;
+    auto word = [code](uint8_t ch) { return uint16_t(code << 8 | ch); };
+    if (code >= 0x3B && code <= 0x44) {  // F1..F10
+        uint8_t n = uint8_t(code - 0x3B);
+        if (alt) return uint16_t((0x68 + n) << 8);
+        if (ctrl) return uint16_t((0x5E + n) << 8);
+        if (shift) return uint16_t((0x54 + n) << 8);
+        return uint16_t(code << 8);
+    }
+    if (code == 0x57 || code == 0x58) {  // F11, F12
+        uint8_t n = uint8_t(code - 0x57);
+        if (alt) return uint16_t((0x8B + n) << 8);
+        if (ctrl) return uint16_t((0x89 + n) << 8);
+        if (shift) return uint16_t((0x87 + n) << 8);
+        return uint16_t((0x85 + n) << 8);
+    }
+    if (code >= 0x47 && code <= 0x53) {  // keypad and cursor keys
+        size_t i = code - 0x47;
+        if (alt) return 0xFFFF;
+        if (ctrl) return uint16_t(kPadCtrl[i] << 8);
+        bool digits = (shifts & kNumLock) ? !shift : shift;
+        if (code == 0x4A || code == 0x4E) return word(kPadDigit[i]);
+        return digits ? word(kPadDigit[i]) : uint16_t(code << 8);
+    }
+    if (code >= sizeof kMain / sizeof kMain[0]) return 0xFFFF;
+    const KeyChars& k = kMain[code];
+    if (alt) {
+        if (IsLetter(k.plain)) return uint16_t(code << 8);
+        if (code >= 0x02 && code <= 0x0D) return uint16_t((code + 0x76) << 8);  // Alt+1 .. Alt+=
+        if (code == 0x01 || code == 0x0E || code == 0x1C || code == 0x39) return code == 0x39 ? word(' ') : uint16_t(code << 8);
+        return 0xFFFF;
+    }
+    if (ctrl) {
+        if (code == 0x03) return 0x0300;  // Ctrl+2: NUL
+        if (code == 0x0F) return 0x9400;
+        return k.ctrl ? word(k.ctrl) : 0xFFFF;
+    }
+    if (!k.plain) return 0xFFFF;
+    bool upper = shift;
+    if (IsLetter(k.plain) && (shifts & kCapsLock)) upper = !upper;
+    if (code == 0x0F && shift) return 0x0F00;  // Shift+Tab
+    return word(upper ? k.shifted : k.plain);
+}
+
+std::string Hex2(unsigned v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
+    return b;
+}
+
+}  // namespace
+
+void Machine::Impl::FeedKeyboard() {
+    if (kbdFull || keyQueue.empty() || pic.InService(1) || (pic.irr & 0x02)) return;
+    kbdData = keyQueue.front();
+    keyQueue.pop_front();
+    kbdFull = true;
+    pic.Raise(1);
+}
+
+bool Machine::Impl::PushBiosKey(uint16_t key) {
+    uint16_t start = BdaW(0x80), end = BdaW(0x82);
+    uint16_t tail = BdaW(0x1C);
+    uint16_t next = uint16_t(tail + 2);
+    if (next >= end) next = start;
+    if (next == BdaW(0x1A)) return false;  // full
+    SetBdaW(tail, key);
+    SetBdaW(0x1C, next);
+    return true;
+}
+
+uint16_t Machine::Impl::PopBiosKey() {
+    uint16_t head = BdaW(0x1A);
+    uint16_t key = BdaW(head);
+    uint16_t next = uint16_t(head + 2);
+    if (next >= BdaW(0x82)) next = BdaW(0x80);
+    SetBdaW(0x1A, next);
+    return key;
+}
+
+void Machine::Impl::Int09() {
+    uint8_t scan = kbdData;
+    kbdFull = false;
+    if (scan == 0xE0 || scan == 0xE1) {
+        extendedPrefix = true;
+        return;
+    }
+    // Fake shifts around grey keys carry no meaning of their own.
+    const bool extended = extendedPrefix;
+    extendedPrefix = false;
+    if (extended && ((scan & 0x7F) == 0x2A || (scan & 0x7F) == 0x36)) return;
+    TranslateScan(scan);
+}
+
+void Machine::Impl::TranslateScan(uint8_t scan) {
+    const bool release = scan & 0x80;
+    const uint8_t code = scan & 0x7F;
+    uint8_t shifts = Bda(0x17), held = Bda(0x18);
+    auto modifier = [&](uint8_t bit, uint8_t heldBit) {
+        if (release) {
+            shifts &= uint8_t(~bit);
+            held &= uint8_t(~heldBit);
+        } else {
+            shifts |= bit;
+            held |= heldBit;
+        }
+    };
+    auto toggle = [&](uint8_t bit, uint8_t heldBit) {
+        if (release) {
+            held &= uint8_t(~heldBit);
+        } else if (!(held & heldBit)) {
+            shifts ^= bit;
+            held |= heldBit;
+        }
+    };
+    bool isModifier = true;
+    switch (code) {
+        case 0x2A: modifier(kLeftShift, 0); break;
+        case 0x36: modifier(kRightShift, 0); break;
+        case 0x1D: modifier(kCtrl, 0x01); break;
+        case 0x38: modifier(kAlt, 0x02); break;
+        case 0x3A: toggle(kCapsLock, 0x40); break;
+        case 0x45: toggle(kNumLock, 0x20); break;
+        case 0x46:
+            if (shifts & kCtrl) {
+                isModifier = false;
+            } else {
+                toggle(kScrollLock, 0x10);
+            }
+            break;
+        default: isModifier = false;
+    }
+    SetBda(0x17, shifts);
+    SetBda(0x18, held);
+    if (isModifier || release) return;
+    if (code == 0x46 && (shifts & kCtrl)) {  // Ctrl+Break
+        SetBdaW(0x1A, BdaW(0x80));
+        SetBdaW(0x1C, BdaW(0x80));
+        PushBiosKey(0x0000);
+        SetBda(0x71, 0x80);
+        W(UC_X86_REG_EIP, int09BreakPath);
+        return;
+    }
+    if (code == 0x52 && !(shifts & (kCtrl | kAlt))) SetBda(0x17, uint8_t(shifts ^ kInsert));
+    uint16_t key = KeyWord(code, shifts);
+    if (key != 0xFFFF) PushBiosKey(key);
+}
+
+void Machine::Impl::Int16() {
+    const uint8_t function = ah();
+    switch (function) {
+        case 0x00:
+        case 0x10:
+            if (BiosBufferEmpty()) {
+                W(UC_X86_REG_EIP, int16Wait);
+                return;
+            }
+            SetAX(PopBiosKey());
+            if (function == 0x00 && al() == 0xE0) SetAL(0);
+            break;
+        case 0x01:
+        case 0x11:
+            if (BiosBufferEmpty()) {
+                SetFlag(0x40, true);
+                NoteEmptyPoll();
+            } else {
+                SetFlag(0x40, false);
+                SetAX(BdaW(BdaW(0x1A)));
+            }
+            break;
+        case 0x02:
+            SetAL(Bda(0x17));
+            break;
+        case 0x12:
+            SetAL(Bda(0x17));
+            SetAH(uint8_t((Bda(0x18) & 0x73) | (Bda(0x17) & kCtrl ? 0x04 : 0) | (Bda(0x17) & kAlt ? 0x08 : 0)));
+            break;
+        case 0x03:  // typematic rate: accepted
+            break;
+        case 0x05:
+            SetAL(PushBiosKey(cx()) ? 0 : 1);
+            break;
+        default:
+            FaultHere("INT 16h function AH=" + Hex2(function) + " is not implemented in the test PC");
+    }
+}
+
+}  // namespace testpc

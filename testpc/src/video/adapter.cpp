@@ -1,0 +1,66 @@
+#include "video/adapter.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace testpc {
+
+uint8_t VideoAdapter::StatusPort(uint16_t, uint64_t time) const {
+    bool sync = time % kFrameInstructions < kSyncInstructions;
+    bool retrace = sync || time % kLineInstructions < kLineInstructions / 4;
+    return uint8_t((retrace ? 0x01 : 0) | (sync ? 0x08 : 0));
+}
+
+bool VideoAdapter::EgaConfiguration(EgaInfo&, uint8_t) const { return false; }
+
+bool VideoAdapter::DisplayCombination(uint8_t, uint8_t&, uint8_t&) const { return false; }
+
+bool VideoAdapter::BuildRom(uint8_t*) const { return false; }
+
+bool VideoAdapter::RenderGraphics(const uint8_t*, uint8_t, RgbImage&) const { return false; }
+
+std::unique_ptr<VideoAdapter> MakeAdapter(const MachineConfig& config) {
+    switch (config.adapter) {
+        case Adapter::Mda: return MakeMda();
+        case Adapter::Hercules: return MakeHercules();
+        case Adapter::Cga: return MakeCga();
+        case Adapter::EgaMono: return MakeEga(true, config.egaSwitches);
+        case Adapter::EgaColour: return MakeEga(false, config.egaSwitches);
+        case Adapter::VgaColour: return MakeVga(false);
+        case Adapter::VgaMono: return MakeVga(true);
+        case Adapter::McgaColour: return MakeMcga(false);
+        case Adapter::McgaMono: return MakeMcga(true);
+        case Adapter::Tseng: return MakeTseng();
+        case Adapter::Paradise: return MakeParadise();
+        case Adapter::Video7: return MakeVideo7();
+    }
+    throw std::invalid_argument("unknown adapter");
+}
+
+namespace {
+struct AdapterNameEntry {
+    const char* name;
+    Adapter adapter;
+};
+constexpr AdapterNameEntry kAdapterNames[] = {
+    {"mda", Adapter::Mda},         {"hercules", Adapter::Hercules},     {"cga", Adapter::Cga},
+    {"egamono", Adapter::EgaMono}, {"ega", Adapter::EgaColour},         {"vga", Adapter::VgaColour},
+    {"vgamono", Adapter::VgaMono}, {"mcga", Adapter::McgaColour},       {"mcgamono", Adapter::McgaMono},
+    {"tseng", Adapter::Tseng},     {"paradise", Adapter::Paradise},     {"video7", Adapter::Video7},
+};
+}  // namespace
+
+Adapter ParseAdapter(const std::string& name) {
+    for (auto& e : kAdapterNames)
+        if (name == e.name) return e.adapter;
+    throw std::invalid_argument("unknown adapter: " + name);
+}
+
+const char* AdapterName(Adapter adapter) {
+    for (auto& e : kAdapterNames)
+        if (e.adapter == adapter) return e.name;
+    return "?";
+}
+
+}  // namespace testpc

@@ -1,0 +1,300 @@
+// INT 10h text services shared by every adapter, keeping the BIOS data area
+// fields as a real video BIOS keeps them.
+#include <cstdio>
+#include <cstring>
+
+#include "impl.h"
+
+namespace testpc {
+namespace {
+
+std::string Hex2(unsigned v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
+    return b;
+}
+
+bool IsTextMode(uint8_t mode) { return mode <= 3 || mode == 7; }
+
+int ModeColumns(uint8_t mode) {
+    switch (mode) {
+        case 0: case 1: case 4: case 5: case 0x0D: case 0x13: return 40;
+        default: return 80;
+    }
+}
+
+// Scan lines chosen with INT 10h 12h/30h for the next mode set (VGA): 0 200, 1 350, 2 400.
+constexpr uint8_t kCellHeightForScanLines[3] = {8, 14, 16};
+
+}  // namespace
+
+uint16_t Machine::Impl::TextSegment() const {
+    uint8_t mode = Bda(0x49);
+    if (mode == 7 || mode == 0x0F) return 0xB000;
+    if (mode >= 0x0D) return 0xA000;
+    return 0xB800;
+}
+
+uint16_t Machine::Impl::PageOffset(uint8_t page) const { return uint16_t(page * BdaW(0x4C)); }
+
+int Machine::Impl::Rows() const {
+    if (video->LoadsFonts() && Bda(0x84)) return Bda(0x84) + 1;
+    return 25;
+}
+
+int Machine::Impl::Columns() const {
+    uint16_t c = BdaW(0x4A);
+    return c ? c : 80;
+}
+
+void Machine::Impl::InitVideo() {
+    if (video->BuildRom(mem + 0xC0000)) {
+        // Checksum byte so a ROM scan accepts the module.
+        uint32_t length = uint32_t(mem[0xC0002]) * 512;
+        uint8_t sum = 0;
+        for (uint32_t i = 0; i + 1 < length; ++i) sum = uint8_t(sum + mem[0xC0000 + i]);
+        mem[0xC0000 + length - 1] = uint8_t(-sum);
+    }
+    InstallHandler(0x10, [this] { Int10(); }, StubReturn::Iret, true);
+    SetBda(0x88, cfg.egaSwitches);
+    SetMode(video->MonochromeDisplay() ? 7 : 3, true);
+}
+
+void Machine::Impl::SetMode(uint8_t mode, bool clear) {
+    const bool ega = video->LoadsFonts();
+    SetBda(0x49, mode);
+    SetBdaW(0x4A, uint16_t(ModeColumns(mode)));
+    uint16_t pageSize = mode <= 1 ? 0x800 : IsTextMode(mode) ? 0x1000 : mode <= 6 ? 0x4000 : 0x8000;
+    SetBdaW(0x4C, pageSize);
+    SetBdaW(0x4E, 0);
+    for (int p = 0; p < 8; ++p) SetBdaW(uint16_t(0x50 + 2 * p), 0);
+    const bool mono = mode == 7 || mode == 0x0F;
+    SetBda(0x60, mono ? 0x0C : 0x07);
+    SetBda(0x61, mono ? 0x0B : 0x06);
+    SetBda(0x62, 0);
+    SetBdaW(0x63, mono ? 0x3B4 : 0x3D4);
+    SetBda(0x65, mono ? 0x29 : 0x29);
+    uint8_t cell = video->FontHeight();
+    if (ega && scanLinesChoice < 3 && !mono) cell = kCellHeightForScanLines[scanLinesChoice];
+    if (ega) {
+        SetBda(0x84, 24);
+        SetBda(0x85, cell);
+        SetBda(0x87, uint8_t((clear ? 0 : 0x80) | 0x60 | (mono ? 0x02 : 0)));
+    }
+    // Equipment word bits 4-5 follow the mode's display.
+    SetBdaW(0x10, uint16_t((BdaW(0x10) & ~0x30) | (mono ? 0x30 : 0x20)));
+    if (clear) {
+        uint32_t base = mono ? 0xB0000 : IsTextMode(mode) ? 0xB8000 : mode <= 6 ? 0xB8000 : 0xA0000;
+        uint32_t size = mono ? 0x1000 : IsTextMode(mode) ? 0x4000 : mode <= 6 ? 0x4000 : 0x10000;
+        for (uint32_t i = 0; i < size; i += 2) {
+            if (IsTextMode(mode)) {
+                Wb(base + i, 0x20);
+                Wb(base + i + 1, 0x07);
+            } else {
+                Wb(base + i, 0);
+                Wb(base + i + 1, 0);
+            }
+        }
+    }
+}
+
+void Machine::Impl::ScrollWindow(bool up, int lines, int top, int left, int bottom, int right, uint8_t attr,
+                                 uint8_t page) {
+    const int cols = Columns(), rows = Rows();
+    if (bottom >= rows) bottom = rows - 1;
+    if (right >= cols) right = cols - 1;
+    if (top > bottom || left > right) return;
+    const int height = bottom - top + 1;
+    if (lines == 0 || lines > height) lines = height;
+    const uint32_t base = Lin(TextSegment(), PageOffset(page));
+    auto cell = [&](int r, int c) { return base + uint32_t((r * cols + c) * 2); };
+    for (int i = 0; i < height; ++i) {
+        int r = up ? top + i : bottom - i;
+        int from = up ? r + lines : r - lines;
+        bool blank = up ? from > bottom : from < top;
+        for (int c = left; c <= right; ++c) {
+            if (blank) {
+                Wb(cell(r, c), 0x20);
+                Wb(cell(r, c) + 1, attr);
+            } else {
+                Ww(cell(r, c), Rw(cell(from, c)));
+            }
+        }
+    }
+}
+
+void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr) {
+    const int cols = Columns(), rows = Rows();
+    uint16_t pos = BdaW(uint16_t(0x50 + 2 * (page & 7)));
+    int row = pos >> 8, col = pos & 0xFF;
+    const uint32_t base = Lin(TextSegment(), PageOffset(page));
+    switch (ch) {
+        case 7: break;
+        case 8: if (col > 0) --col; break;
+        case 10: ++row; break;
+        case 13: col = 0; break;
+        default: {
+            uint32_t at = base + uint32_t((row * cols + col) * 2);
+            Wb(at, ch);
+            if (useAttr) Wb(at + 1, attr);
+            if (++col >= cols) {
+                col = 0;
+                ++row;
+            }
+        }
+    }
+    if (row >= rows) {
+        // The new line takes the attribute of the cell the cursor stood on.
+        uint8_t fill = Rb(base + uint32_t(((rows - 1) * cols + col) * 2) + 1);
+        ScrollWindow(true, 1, 0, 0, rows - 1, cols - 1, fill, page);
+        row = rows - 1;
+    }
+    SetBdaW(uint16_t(0x50 + 2 * (page & 7)), uint16_t(row << 8 | col));
+}
+
+void Machine::Impl::Int10() {
+    const uint8_t function = ah();
+    const bool ega = video->LoadsFonts();
+    const int cols = Columns();
+    auto cellAddress = [&](uint8_t page) {
+        uint16_t pos = BdaW(uint16_t(0x50 + 2 * (page & 7)));
+        return Lin(TextSegment(), PageOffset(page)) + uint32_t(((pos >> 8) * cols + (pos & 0xFF)) * 2);
+    };
+    VideoAdapter::Call call{ax(), bx(), cx(), dx()};
+    if (video->ExtendedCall(call)) {
+        SetAX(call.ax);
+        SetBX(call.bx);
+        SetCX(call.cx);
+        SetDX(call.dx);
+        return;
+    }
+    switch (function) {
+        case 0x00: {
+            uint8_t mode = al() & 0x7F;
+            if (!video->SupportsMode(mode)) return;  // the BIOS ignores modes it lacks
+            SetMode(mode, !(ega && (al() & 0x80)));
+            break;
+        }
+        case 0x01:
+            SetBda(0x60, cl());
+            SetBda(0x61, ch());
+            break;
+        case 0x02:
+            SetBdaW(uint16_t(0x50 + 2 * (bh() & 7)), dx());
+            break;
+        case 0x03:
+            SetDX(BdaW(uint16_t(0x50 + 2 * (bh() & 7))));
+            SetCX(uint16_t(Bda(0x61) << 8 | Bda(0x60)));
+            break;
+        case 0x05:
+            if (al() < 8) {
+                SetBda(0x62, al());
+                SetBdaW(0x4E, PageOffset(al()));
+            }
+            break;
+        case 0x06:
+        case 0x07:
+            ScrollWindow(function == 0x06, al(), ch(), cl(), dh(), dl(), bh(), Bda(0x62));
+            break;
+        case 0x08: {
+            uint32_t at = cellAddress(bh());
+            SetAX(uint16_t(Rb(at + 1) << 8 | Rb(at)));
+            break;
+        }
+        case 0x09:
+        case 0x0A: {
+            uint32_t at = cellAddress(bh());
+            uint32_t end = Lin(TextSegment(), PageOffset(bh())) + uint32_t(Rows() * cols * 2);
+            for (uint16_t i = 0; i < cx() && at < end; ++i, at += 2) {
+                Wb(at, al());
+                if (function == 0x09) Wb(at + 1, bl());
+            }
+            break;
+        }
+        case 0x0E:
+            TeletypeOut(al(), Bda(0x62), 0, false);
+            break;
+        case 0x0F:
+            SetAX(uint16_t(cols << 8 | Bda(0x49) | (Bda(0x87) & 0x80)));
+            SetBH(Bda(0x62));
+            break;
+        case 0x10:
+            if (!ega && cfg.adapter != Adapter::McgaColour && cfg.adapter != Adapter::McgaMono) return;
+            break;  // palette registers: accepted, text colours stay the standard ones
+        case 0x11: {
+            if (!ega) return;
+            uint8_t sub = al();
+            if (sub == 0x30) {  // font information
+                SetCX(Bda(0x85));
+                SetDL(uint8_t(Rows() - 1));
+                SetSeg(UC_X86_REG_ES, kRomSegment);
+                SetBP(0xC000);
+                return;
+            }
+            uint8_t height = 0;
+            if ((sub & 0x0F) == 0x01) height = 14;
+            else if ((sub & 0x0F) == 0x02) height = 8;
+            else if ((sub & 0x0F) == 0x04) height = cfg.adapter == Adapter::EgaColour || cfg.adapter == Adapter::EgaMono ? 14 : 16;
+            else if ((sub & 0x0F) == 0x00 || (sub & 0x0F) == 0x03) return;  // user font, block select
+            else {
+                FaultHere("INT 10h function AX=11" + Hex2(sub).substr(0, 2) + "h is not implemented in the test PC");
+                return;
+            }
+            int scanLines = (cfg.adapter == Adapter::EgaColour || cfg.adapter == Adapter::EgaMono) ? 350 : 400;
+            int rows = scanLines / height;
+            SetBda(0x84, uint8_t(rows - 1));
+            SetBda(0x85, height);
+            SetBdaW(0x4C, uint16_t((rows * cols * 2 + 255) & ~255));
+            break;
+        }
+        case 0x12: {
+            EgaInfo info;
+            if (bl() == 0x10) {
+                if (video->EgaConfiguration(info, Bda(0x49))) {
+                    SetBH(info.bh);
+                    SetBL(info.bl);
+                    SetCH(info.ch);
+                    SetCL(info.cl);
+                }
+                return;
+            }
+            if (!ega || cfg.adapter == Adapter::EgaColour || cfg.adapter == Adapter::EgaMono) return;
+            if (bl() == 0x30 && al() <= 2) scanLinesChoice = al();
+            SetAL(0x12);  // VGA: function supported
+            break;
+        }
+        case 0x13: {
+            uint8_t page = bh();
+            uint16_t saved = BdaW(uint16_t(0x50 + 2 * (page & 7)));
+            SetBdaW(uint16_t(0x50 + 2 * (page & 7)), dx());
+            uint32_t src = Lin(es(), bp());
+            for (uint16_t i = 0; i < cx(); ++i) {
+                uint8_t ch = Rb(src++);
+                uint8_t attr = bl();
+                if (al() & 2) attr = Rb(src++);
+                if (ch == 7 || ch == 8 || ch == 10 || ch == 13)
+                    TeletypeOut(ch, page, 0, false);
+                else
+                    TeletypeOut(ch, page, attr, true);
+            }
+            if (!(al() & 1)) SetBdaW(uint16_t(0x50 + 2 * (page & 7)), saved);
+            break;
+        }
+        case 0x1A: {
+            uint8_t active, alternate;
+            if (al() > 1 || !video->DisplayCombination(Bda(0x49), active, alternate)) return;
+            if (al() == 0) {
+                SetBL(active);
+                SetBH(alternate);
+            }
+            SetAL(0x1A);
+            break;
+        }
+        case 0x1B: case 0x1C: case 0x4F: case 0x6F: case 0xFE: case 0xCC: case 0xEF: case 0xFA:
+            return;  // identifying calls of other BIOSes: not answered, registers unchanged
+        default:
+            FaultHere("INT 10h function AH=" + Hex2(function) + " is not implemented in the test PC");
+    }
+}
+
+}  // namespace testpc

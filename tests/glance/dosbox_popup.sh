@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# GLANCE in DOSBox on a virtual X display: resident at the prompt, Alt-V
+# opens the picker over the prompt with the drive's files, Esc gives the
+# prompt back. Judged from screenshots of DOSBox's window.
+#   dosbox_popup.sh GLANCE.EXE ARTEFACT_DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$1
+artefacts=$2
+missing=()
+for tool in dosbox Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "skipped: not installed: ${missing[*]} (./test installs dosbox, xvfb, xdotool, imagemagick)"
+    exit 77
+fi
+work=$(mktemp -d)
+mkdir -p "$artefacts"
+xvfb_pid=
+dosbox_pid=
+cleanup() {
+    [[ -n $dosbox_pid ]] && kill "$dosbox_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir "$work/drive"
+cp "$exe" "$work/drive/GLANCE.EXE"
+printf 'x' > "$work/drive/BETA.TXT"
+printf 'x' > "$work/drive/ALPHA.PCX"
+files=3   # with GLANCE.EXE
+
+# -noreset: back-to-back DOSBox runs otherwise fail to open the display.
+exec 3> "$work/displayfd"
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [[ -s $work/displayfd ]] && break; sleep 0.1; done
+[[ -s $work/displayfd ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/displayfd")"
+
+"$here/../../tools/dosbox-run" "$work/drive" "GLANCE" > "$work/dosbox.log" 2>&1 &
+dosbox_pid=$!
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --class dosbox 2>/dev/null | head -n1)
+    [[ -n $window ]] && break
+    sleep 0.1
+done
+[[ -n $window ]] || fail "no DOSBox window: $(cat "$work/dosbox.log")"
+sleep 3   # the autoexec lines and GLANCE run
+
+shot() { import -window "$window" "$artefacts/$1.png"; }
+# Counts the pixels of one colour (r,g,b) in a shot.
+count_colour() {
+    convert "$artefacts/$1.png" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+# The colour of the text cell (row, column), both from 1, sampled inside it.
+cell_colour() {
+    local x=$(( ($3 - 1) * 8 + 1 )) y=$(( ($2 - 1) * 16 + 1 ))
+    convert "$artefacts/$1.png" -format "%[pixel:p{$x,$y}]" info:
+}
+
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+shot prompt
+cyan="0,170,170"
+[[ $(count_colour prompt "$cyan") == 0 ]] || fail "cyan before the hot key"
+
+xdotool key --delay 40 --window "$window" alt+v
+sleep 1.5
+shot picker
+[[ $(count_colour picker "$cyan") -gt 1000 ]] || fail "no picker frame after Alt-V (see picker.png)"
+# The frame runs from row 2 to row files + 3; the list fills rows 3 to files + 2.
+for row in $(seq 3 $((files + 2))); do
+    colour=$(cell_colour picker "$row" 63)
+    [[ $colour == "srgb(170,170,170)" || $colour == "srgb(0,0,170)" ]] \
+        || fail "row $row of the list is $colour, not a list line (see picker.png)"
+done
+[[ $(cell_colour picker $((files + 3)) 63) == "srgb(0,170,170)" ]] || fail "frame bottom not at row $((files + 3))"
+[[ $(cell_colour picker $((files + 4)) 63) == "srgb(0,0,0)" ]] || fail "something below the frame"
+
+xdotool key --delay 40 --window "$window" Escape
+sleep 1.5
+shot restored
+[[ $(count_colour restored "$cyan") == 0 ]] || fail "the picker is still on the screen after Esc (see restored.png)"
+# Cell for cell the same prompt; only the blinking cursor may differ.
+differing=$(compare -metric AE "$artefacts/prompt.png" "$artefacts/restored.png" null: 2>&1)
+[[ ${differing%% *} -le 64 ]] || fail "the screen after Esc differs from the prompt in $differing pixels"
+echo "picker shown and screen restored; shots in $artefacts"

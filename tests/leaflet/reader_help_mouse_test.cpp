@@ -1,0 +1,275 @@
+// The help screen, the mouse, the ways out, and the mended cases.
+#include "leaflet_pc.h"
+#include "help_text.h"
+
+namespace {
+using leaflet_test::Document;
+using leaflet_test::ReaderTest;
+using testpc::StopReason;
+using testpc::Until;
+
+std::string Text(TextView v) { return std::string(v.text, v.length); }
+
+class Reader : public ReaderTest {
+protected:
+    Reader() { config.mouse = testpc::MouseMode::Present; }
+
+    void ExpectHelpScreen() {
+        EXPECT_EQ(Row(1).substr(34, 4), "HELP");
+        EXPECT_EQ(pc().CharAt(1, 1), 0xC9);
+        EXPECT_EQ(pc().CharAt(25, 80), 0xBC);
+        for (const HelpLine& line : kHelpLines) {
+            std::string row = Row(line.row);
+            ASSERT_EQ(row.substr(2, line.text.length), Text(line.text)) << line.row;
+            ASSERT_EQ(pc().AttributeAt(line.row, 3), 0x70);
+        }
+        EXPECT_EQ(Row(2).substr(1, 78), std::string(78, ' '));
+        EXPECT_EQ(pc().AttributeAt(1, 35), 0x1F);
+    }
+    void ExpectEndedCleanly(const testpc::RunResult& end) {
+        EXPECT_EQ(end.reason, StopReason::Exited);
+        EXPECT_EQ(end.returnCode, 0);
+        EXPECT_EQ(pc().VideoMode(), 3);
+        EXPECT_EQ(pc().TextRows(), 25);
+        for (int row = 2; row <= 25; ++row) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;  // cleared
+        EXPECT_EQ(pc().CursorState().row, 1);
+        EXPECT_EQ(pc().CursorState().column, 1);
+        EXPECT_TRUE(pc().MouseCursorVisible());
+    }
+};
+
+TEST_F(Reader, HelpScreenShowsItsTextsAndReturnsToThePage) {
+    StartReader();
+    Press("PgDn,F1");
+    ExpectHelpScreen();
+    Shot("-help-screen");
+    Press("Enter");
+    EXPECT_EQ(PageField(), FieldFor(2, shipped.PageCountText()));
+    ExpectPage(shipped, 2);
+    Press("PgDn");  // the file position is the page's again
+    ExpectPage(shipped, 3);
+}
+
+struct CloseCase {
+    const char* name;
+    const char* key;     // pressed, or nullptr for a click
+    uint16_t buttons;    // clicked when key is nullptr
+    bool closes;
+};
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+
+class HelpClose : public Reader, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(HelpClose, OnlyAKeyOrTheLeftButtonAloneCloses) {
+    StartReader();
+    Press("F1");
+    const CloseCase& c = GetParam();
+    if (c.key) {
+        Press(c.key);
+    } else {
+        Click(20, 40, c.buttons);
+    }
+    if (c.closes) {
+        EXPECT_EQ(Row(1).substr(0, 5), "FOLIO");
+        ExpectPage(shipped, 1);
+    } else {
+        ExpectHelpScreen();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HelpClose, ::testing::Values(
+    CloseCase{"Letter", "A", 0, true},
+    CloseCase{"Esc", "Esc", 0, true},
+    CloseCase{"FunctionKey", "F1", 0, true},
+    CloseCase{"LeftButton", nullptr, 1, true},
+    CloseCase{"RightButton", nullptr, 2, false},
+    CloseCase{"BothButtons", nullptr, 3, false}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Reader, MouseWordsOnRow1) {
+    StartReader();
+    Click(1, 17);  // PGDN
+    EXPECT_EQ(PageField(), FieldFor(2, shipped.PageCountText()));
+    Click(1, 15);  // between PGUP and PGDN: nothing, not PGDN again
+    EXPECT_EQ(PageField(), FieldFor(2, shipped.PageCountText()));
+    Click(1, 60);  // on the page field
+    EXPECT_EQ(PageField(), FieldFor(2, shipped.PageCountText()));
+    Click(1, 49);  // Right
+    ExpectPage(shipped, 2, 2);
+    Click(1, 43);  // Left
+    ExpectPage(shipped, 2, 1);
+    Click(1, 11);  // PGUP
+    EXPECT_EQ(PageField(), FieldFor(1, shipped.PageCountText()));
+    Click(1, 20);
+    Click(1, 20);
+    Click(1, 29);  // END
+    EXPECT_EQ(PageField(), FieldFor(3, shipped.PageCountText()));
+    Click(1, 26);  // HOME
+    EXPECT_EQ(PageField(), FieldFor(1, shipped.PageCountText()));
+    Click(1, 34);  // F1=HELP
+    ExpectHelpScreen();
+    Press("Space");
+    pc().MoveMouseToCell(1, 80);  // ESC TO END
+    pc().SetMouseButtons(1);
+    ExpectEndedCleanly(Continue(Until::Exit()));
+}
+
+TEST_F(Reader, ClicksIntoTheTextSetTheMarkersInTurn) {
+    StartReader();
+    Click(7, 30);
+    EXPECT_EQ(pc().CursorState().row, 7);
+    EXPECT_EQ(pc().CursorState().column, 30);
+    EXPECT_EQ(pc().AttributeAt(7, 1), 0x50);
+    Press("Up,F4");  // keys do not change which marker the next click sets
+    EXPECT_EQ(pc().CursorState().row, 6);
+    EXPECT_EQ(pc().CursorState().column, 30);
+    EXPECT_EQ(pc().AttributeAt(6, 2), 0x40);
+    Click(9, 5);
+    EXPECT_EQ(pc().AttributeAt(9, 2), 0x40);
+    EXPECT_EQ(pc().AttributeAt(6, 2), 0x70);
+    Click(4, 10);
+    EXPECT_EQ(pc().AttributeAt(4, 1), 0x50);
+    EXPECT_EQ(pc().AttributeAt(7, 1), 0x70);
+}
+
+TEST_F(Reader, CursorStaysOnTheTextRows) {
+    StartReader();
+    Press("Up");
+    EXPECT_EQ(pc().CursorState().row, 2);
+    PressTimes("Down", 30);
+    EXPECT_EQ(pc().CursorState().row, 25);
+    EXPECT_EQ(pc().CursorState().column, 1);
+}
+
+TEST_F(Reader, HelpPageEndsOnAClickIntoTheText) {
+    StartReader(" 2048");
+    Press("Down,Right,F1,F2,F5");
+    Press("3,Enter");
+    EXPECT_EQ(Row(1).substr(10, 4), "HELP");  // F1 did nothing; the dialog's answer changes no page
+    EXPECT_EQ(pc().CursorState().row, 3);
+    pc().MoveMouseToCell(10, 10);
+    pc().SetMouseButtons(1);
+    testpc::RunResult end = Continue(Until::Exit());
+    EXPECT_EQ(end.reason, StopReason::Exited);
+    EXPECT_EQ(end.returnCode, 0);
+}
+
+TEST_F(Reader, EscEndsCleanly) {
+    StartReader();
+    Press("PgDn");
+    pc().PressKey("Esc");
+    ExpectEndedCleanly(Continue(Until::Exit()));
+}
+
+// Ctrl-C and Ctrl-Break end the reader as Esc does, instead of DOS ending
+// it with the reader's screen left behind.
+struct BreakCase {
+    const char* name;
+    const char* key;
+    bool duringPause;  // pressed while the reader pauses, so it sees the key before DOS does
+};
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
+class BreakKey : public Reader, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(BreakKey, EndsTheReaderCleanly) {
+    uint32_t breakVector = pc().Vector(0x1B);
+    uint32_t exitVector = pc().Vector(0x23);
+    StartReader();
+    if (GetParam().duringPause) Continue(Until::Ticks(1));
+    pc().PressKey(GetParam().key);
+    ExpectEndedCleanly(Continue(Until::Exit()));
+    EXPECT_EQ(pc().Vector(0x1B), breakVector);
+    EXPECT_EQ(pc().Vector(0x23), exitVector);
+    // Taken before DOS saw it, a Ctrl-C is not echoed.
+    if (GetParam().duringPause) EXPECT_EQ(pc().Stdout().find("^C"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BreakKey, ::testing::Values(
+    BreakCase{"CtrlCDuringThePause", "Ctrl+C", true},
+    BreakCase{"CtrlCThatDosTakes", "Ctrl+C", false},
+    BreakCase{"CtrlBreak", "Ctrl+ScrollLock", false},
+    BreakCase{"CtrlBreakDuringThePause", "Ctrl+ScrollLock", true}),
+    [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+// The geometry the reader found at start-up comes back at its end.
+struct GeometryCase {
+    const char* name;
+    testpc::Adapter adapter;
+    std::vector<uint8_t> setUp;  // a small program that sets the geometry
+    int rows, columns;
+    uint8_t mode;
+};
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
+
+// mov ax,1112h; mov bl,0; int 10h (the 8x8 font); mov ax,4C00h; int 21h
+const std::vector<uint8_t> kFont8x8 = {0xB8, 0x12, 0x11, 0xB3, 0x00, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+// mov ax,0001h; int 10h (40 by 25); mov ax,4C00h; int 21h
+const std::vector<uint8_t> kMode1 = {0xB8, 0x01, 0x00, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+
+class Geometry : public Reader, public ::testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(Geometry, ExitRestoresTheStartGeometry) {
+    const GeometryCase& c = GetParam();
+    config.adapter = c.adapter;
+    pc().Files().AddFile("C:\SETUP.COM", c.setUp);
+    ASSERT_EQ(StartDos("C:\SETUP.COM").reason, StopReason::Exited);
+    ASSERT_EQ(pc().TextRows(), c.rows);
+    ASSERT_EQ(pc().TextColumns(), c.columns);
+    testpc::Cursor before = pc().CursorState();
+    StartReader();
+    EXPECT_EQ(pc().TextRows(), 25);
+    EXPECT_EQ(pc().TextColumns(), 80);
+    ExpectPage(shipped, 1);
+    pc().PressKey("Esc");
+    testpc::RunResult end = Continue(Until::Exit());
+    EXPECT_EQ(end.reason, StopReason::Exited);
+    EXPECT_EQ(pc().TextRows(), c.rows);
+    EXPECT_EQ(pc().TextColumns(), c.columns);
+    EXPECT_EQ(pc().VideoMode(), c.mode);
+    EXPECT_EQ(pc().CursorState().startLine, before.startLine);
+    EXPECT_EQ(pc().CursorState().endLine, before.endLine);
+    EXPECT_FALSE(pc().CursorState().hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, Geometry, ::testing::Values(
+    GeometryCase{"Vga80By50", testpc::Adapter::VgaColour, kFont8x8, 50, 80, 3},
+    GeometryCase{"Ega80By43", testpc::Adapter::EgaColour, kFont8x8, 43, 80, 3},
+    GeometryCase{"Cga40By25", testpc::Adapter::Cga, kMode1, 25, 40, 1}),
+    [](const ::testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
+
+// Started through a path, or renamed, the reader still finds its document.
+TEST_F(Reader, FindsItsOwnFileThroughThePathDosGives) {
+    pc().Files().AddFile("C:\\BIN\\MANUAL.EXE", shipped.file);
+    StartDos("C:\\BIN\\MANUAL.EXE", "", Until::KeyWait());
+    ExpectPage(shipped, 1);
+    Press("PgDn");
+    ExpectPage(shipped, 2);
+}
+
+TEST_F(Reader, OnDos2OpensLeafletExeInTheCurrentDirectory) {
+    config.dosMajor = 2;
+    config.dosMinor = 11;
+    StartReader();
+    ExpectPage(shipped, 1);
+}
+
+// A document longer than the page table: paging stops at page 2000.
+TEST_F(Reader, PagingStopsAtPage2000) {
+    config.instructionBudget = 20'000'000'000ull;
+    std::string text;
+    for (int line = 0; line < 2003 * 24; ++line) text += "L" + std::to_string(line + 1) + "\r\n";
+    Bytes file = leaflet_test::UncheckedReader(text + "\x1A", "9999");
+    StartReader("", &file);
+    Press("F5");
+    Press("2,0,0,2,Enter");
+    EXPECT_EQ(PageField(), FieldFor(2000, "9999"));
+    EXPECT_EQ(Row(2).substr(0, 8), "L47977  ");  // line 1 of page 2000
+    Press("PgDn");
+    EXPECT_EQ(PageField(), FieldFor(2000, "9999"));
+    Press("Home,End");
+    EXPECT_EQ(PageField(), FieldFor(2000, "9999"));
+    EXPECT_EQ(Row(25).substr(0, 8), "L48000  ");
+}
+}  // namespace

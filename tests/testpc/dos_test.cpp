@@ -1,0 +1,159 @@
+// DOS in the test PC: processes and residency, InDOS, critical errors, directory search.
+#include <fstream>
+#include <iterator>
+
+#include "probe.h"
+#include "testpc/fixture.h"
+
+namespace {
+
+using testpc::StopReason;
+
+class DosTest : public testpc::TestPc {
+protected:
+    uint16_t Word(uint16_t offset) { return pc().ReadWord(pc().Program().psp, offset); }
+};
+
+TEST_F(DosTest, SelfTestPassesAsInDos) {
+    auto r = Start(SELFTEST_EXE, " alpha beta");
+    ASSERT_EQ(r.reason, StopReason::Exited);
+    std::ifstream in(SELFTEST_EXPECTED);
+    std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out = pc().Stdout() + "EXIT" + std::to_string(r.returnCode) + "\n";
+    out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+    EXPECT_EQ(out, expected);
+}
+
+TEST_F(DosTest, ResidentProgramStaysAcrossTheNextProgram) {
+    auto r = Start(GUEST_DIR "/tsr.COM");
+    ASSERT_EQ(r.reason, StopReason::Resident);
+    const testpc::ProgramInfo tsr = pc().Program();
+    const uint16_t mcb = uint16_t(tsr.psp - 1);
+    r = Start(GUEST_DIR "/tsruser.COM");
+    ASSERT_EQ(r.reason, StopReason::Exited);
+    EXPECT_EQ(r.returnCode, 0x34) << "the resident INT 60h handler answered";
+    EXPECT_GT(pc().Program().psp, tsr.psp) << "loaded above the resident block";
+    EXPECT_EQ(pc().ReadWord(mcb, 1), tsr.psp) << "the resident block is still owned";
+    EXPECT_LT(pc().ReadWord(mcb, 3), 0x20) << "shrunk to what 31h kept";
+    EXPECT_EQ(pc().Vector(0x60) >> 16, tsr.psp);
+}
+
+TEST_F(DosTest, InDosIsRaisedWhileDosWaitsAndIdleInterruptsRun) {
+    auto r = Start(GUEST_DIR "/indos.COM", "", testpc::Until::KeyWait());
+    ASSERT_EQ(r.reason, StopReason::WaitingForKey);
+    const uint16_t psp = pc().Program().psp;
+    EXPECT_EQ(pc().ReadByte(psp, 0x200), 0) << "outside DOS";
+    EXPECT_EQ(pc().ReadByte(psp, 0x201), 1) << "inside the console wait, seen from INT 28h";
+    EXPECT_GT(pc().ReadWord(psp, 0x202), 0) << "INT 28h issued while waiting";
+    EXPECT_EQ(pc().InDosFlag(), 1);
+    pc().TypeText("q");
+    r = Continue(testpc::Until::Exit());
+    EXPECT_EQ(r.returnCode, 'q');
+    EXPECT_EQ(pc().InDosFlag(), 0);
+}
+
+TEST_F(DosTest, CriticalErrorReachesInt24AndItsAnswerIsHonoured) {
+    struct Case {
+        const char* tail;
+        int failures;
+        bool carry;
+        uint16_t ax;
+        const char* buffer;
+        StopReason reason;
+    };
+    const Case cases[] = {
+        {" 3", -1, true, 83, "....", StopReason::Exited},   // fail
+        {" 0", -1, false, 4, "....", StopReason::Exited},   // ignore: success, nothing read
+        {" 1", 1, false, 4, "DATA", StopReason::Exited},    // retry: the second try works
+        {" 2", -1, true, 0xFFFF, "....", StopReason::Exited},  // abort: the program ends in DOS
+    };
+    for (const Case& c : cases) {
+        testpc::Machine m;
+        m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
+        m.FailFile("C:\\DATA.TXT", {0x0B, c.failures});
+        auto r = m.RunProgram(m.AddProgram(GUEST_DIR "/crit.COM"), c.tail);
+        EXPECT_EQ(r.reason, c.reason) << c.tail;
+        uint16_t psp = m.Program().psp;
+        if (c.ax != 0xFFFF) {
+            EXPECT_EQ(bool(m.ReadWord(psp, 0x200) & 1), c.carry) << c.tail;
+            EXPECT_EQ(m.ReadWord(psp, 0x202), c.ax) << c.tail;
+        } else {
+            EXPECT_EQ(m.ReadWord(psp, 0x202), 0xFFFF) << "abort: the read never returned";
+        }
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.ReadBytes(testpc::Machine::Linear(psp, 0x20A), 4).data()), 4),
+                  c.buffer) << c.tail;
+        EXPECT_EQ(m.ReadWord(psp, 0x204), 0x3E02) << "AH: read, data area, fail/retry/ignore allowed; AL: drive C";
+        EXPECT_EQ(m.ReadWord(psp, 0x206) & 0xFF, 0x0B) << "DI: the error code";
+        EXPECT_EQ(m.ReadWord(psp, 0x208), 1) << c.tail;
+        EXPECT_EQ(m.CriticalErrorFlag(), 0);
+    }
+}
+
+TEST_F(DosTest, DirectorySearchHonoursTheAttributeMask) {
+    auto& fs = pc().Files();
+    fs.SetVolumeLabel("TESTDISK");
+    fs.AddFile("\\PLAIN.TXT", std::string("p"));
+    fs.AddFile("\\RDONLY.TXT", std::string("r"), testpc::attr::kReadOnly);
+    fs.AddFile("\\HIDDEN.SYS", std::string("h"), testpc::attr::kHidden);
+    fs.AddFile("\\SYSTEM.SYS", std::string("s"), testpc::attr::kSystem);
+    fs.AddDirectory("\\SUBDIR");
+    fs.AddFile("\\SUBDIR\\INNER.PCX", std::string("i"));
+    pc().AddProgram(GUEST_DIR "/find.COM");
+    struct Case {
+        std::string tail;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {std::string(" ") + char(0x00), {"PLAIN.TXT", "RDONLY.TXT", "FIND.COM"}},
+        {std::string(" ") + char(0x27), {"PLAIN.TXT", "RDONLY.TXT", "HIDDEN.SYS", "SYSTEM.SYS", "FIND.COM"}},
+        {std::string(" ") + char(0x10), {"PLAIN.TXT", "RDONLY.TXT", "SUBDIR", "FIND.COM"}},
+        {std::string(" ") + char(0x08), {"TESTDISK"}},
+        {std::string(" ") + char(0x10) + " SUBDIR\\*.*", {".", "..", "INNER.PCX"}},
+        {std::string(" ") + char(0x00) + " *.SYS", {}},
+        {std::string(" ") + char(0x06) + " ??????.SYS", {"HIDDEN.SYS", "SYSTEM.SYS"}},
+        {std::string(" ") + char(0x06) + " ?????.SYS", {}},
+    };
+    for (const Case& c : cases) {
+        pc().RunProgram("FIND.COM", c.tail);
+        uint16_t psp = pc().Program().psp;
+        std::vector<std::string> names;
+        for (uint16_t i = 0; i < Word(0x200); ++i)
+            names.push_back(reinterpret_cast<const char*>(pc().ReadBytes(testpc::Machine::Linear(psp, uint16_t(0x300 + 13 * i)), 13).data()));
+        EXPECT_EQ(names, c.names) << int(c.tail[1]) << c.tail.substr(2);
+        EXPECT_EQ(Word(0x202), 18) << "ends with no more files";
+    }
+}
+
+// The scan a resident program makes under DOS 2 to find the critical-error flag.
+TEST_F(DosTest, Dos2KeepsTheCriticalFlagWhereTheIdleCodeNamesIt) {
+    for (bool pattern : {true, false}) {
+        testpc::MachineConfig cfg;
+        cfg.dosMajor = 2;
+        cfg.dosMinor = 11;
+        cfg.dos2CriticalPattern = pattern;
+        testpc::Machine m(cfg);
+        auto version = probe::Call(m, 0x21, 0x3000);
+        EXPECT_EQ(version.ax, 0x0B02);
+        auto indos = probe::Call(m, 0x21, 0x3400);
+        const uint16_t dosSeg = indos.es;
+        int found = -1;
+        for (uint32_t off = 7; off < 0xFFFF; ++off) {
+            uint32_t at = testpc::Machine::Linear(dosSeg, uint16_t(off));
+            if (m.ReadByte(at) == 0xCD && m.ReadByte(at + 1) == 0x28 && m.ReadByte(at - 7) == 0x80 &&
+                m.ReadByte(at - 6) == 0x3E) {
+                found = m.ReadWord(at - 5);
+                break;
+            }
+        }
+        if (!pattern) {
+            EXPECT_EQ(found, -1);
+            continue;
+        }
+        ASSERT_NE(found, -1);
+        EXPECT_EQ(found, indos.bx + 1) << "DOS 2 keeps the flag right after InDOS";
+        EXPECT_EQ(testpc::Machine::Linear(dosSeg, uint16_t(found)),
+                  testpc::Machine::Linear(dosSeg, uint16_t(indos.bx + 1)));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// One interrupt call from the registers that matter: the others go in as 0,
+// DS = ES = the program's segment (for near pointers in DX). Out of line,
+// so that each call site stays small.
+#pragma once
+#include <stdint.h>
+#include "registers.h"
+
+Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+
+// The same register image, for a call made elsewhere (the guard).
+Registers RegistersFor(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+
+inline uint16_t NearOffset(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }

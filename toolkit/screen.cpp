@@ -1,0 +1,195 @@
+#include "screen.h"
+#include "adapter.h"
+#include "bios_video.h"
+#include "frame_style.h"
+#include "hardware.h"
+#include "interrupt_call.h"
+#include "screen_geometry.h"
+
+namespace {
+constexpr uint8_t kBlank = 0x20;
+constexpr uint8_t kKeepAttributeByte = 0xFF;
+constexpr uint8_t kActivePageByte = 0xFF;
+constexpr uint8_t kRetraceActive = 0x01;
+constexpr int32_t kPrintAtRowBytes = 160;
+
+// PrintAt's own choice, made on its first call.
+uint16_t printAtSegment;
+uint16_t printAtPort;
+
+// Where the next cell goes and how it is written.
+struct CellWriter {
+    uint16_t segment;
+    uint16_t offset;
+    uint8_t attribute;
+    bool keepAttribute;
+    uint16_t port;  // status port to wait on before each cell, 0 for none
+};
+
+uint16_t PageBytes() { return PeekWord(kBiosDataSegment, kBiosPageBytes); }
+
+// Waits for the start of a retrace; returns with interrupts disabled.
+void WaitForRetrace(uint16_t port) {
+    while (InByte(port) & kRetraceActive) {
+    }
+    DisableInterrupts();
+    while (!(InByte(port) & kRetraceActive)) {
+    }
+}
+
+void PutCell(CellWriter& at, uint8_t character) {
+    if (at.port) WaitForRetrace(at.port);
+    if (at.keepAttribute)
+        PokeByte(at.segment, at.offset, character);
+    else
+        PokeWord(at.segment, at.offset, HighLow(at.attribute, character));
+    if (at.port) EnableInterrupts();
+    at.offset += 2;
+}
+
+// The loops of PutText and PutRepeated on their own, so that every value
+// stays in a register, and tested at the bottom: nine instructions a cell.
+[[gnu::noinline]] void StoreCells(uint16_t segment, uint16_t offset, const char* text,
+                                  const char* end, uint16_t high) {
+    if (text == end) return;
+    do {
+        PokeWord(segment, offset, uint16_t(high | uint8_t(*text)));
+        offset += 2;
+    } while (++text != end);
+}
+
+[[gnu::noinline]] void StoreCharacters(uint16_t segment, uint16_t offset, const char* text,
+                                       const char* end) {
+    if (text == end) return;
+    do {
+        PokeByte(segment, offset, uint8_t(*text));
+        offset += 2;
+    } while (++text != end);
+}
+
+[[gnu::noinline]] void StoreCharacter(uint16_t segment, uint16_t offset, uint8_t character,
+                                      uint16_t count) {
+    if (count == 0) return;
+    do {
+        PokeByte(segment, offset, character);
+        offset += 2;
+    } while (--count != 0);
+}
+
+void PutText(CellWriter& at, const char* text, uint16_t count) {
+    if (at.port) {
+        for (uint16_t i = 0; i < count; ++i) PutCell(at, uint8_t(text[i]));
+        return;
+    }
+    if (at.keepAttribute)
+        StoreCharacters(at.segment, at.offset, text, text + count);
+    else
+        StoreCells(at.segment, at.offset, text, text + count, uint16_t(at.attribute << 8));
+    at.offset = uint16_t(at.offset + count * 2);
+}
+
+void PutRepeated(CellWriter& at, uint8_t character, uint16_t count) {
+    if (at.port) {
+        for (uint16_t i = 0; i < count; ++i) PutCell(at, character);
+        return;
+    }
+    if (at.keepAttribute)
+        StoreCharacter(at.segment, at.offset, character, count);
+    else
+        FarFillWords(at.segment, at.offset, HighLow(at.attribute, character), count);
+    at.offset = uint16_t(at.offset + count * 2);
+}
+
+// The page's geometry and a writer at its first cell, for the routines
+// that follow DetectAdapter.
+struct PageTarget {
+    CellWriter writer;
+    uint16_t rowBytes;
+    uint16_t columns;
+    uint16_t pageBytes;
+    uint8_t page;
+};
+
+PageTarget OpenPage(int16_t page, int16_t attribute) {
+    if (VideoSegment == 0) DetectAdapter();
+    VideoState state = ReadVideoState();
+    uint8_t number = uint8_t(page) == kActivePageByte ? state.activePage : uint8_t(page);
+    uint16_t pageBytes = PageBytes();
+    uint16_t segment = uint16_t(VideoSegment + number * (pageBytes / 16));
+    uint8_t low = uint8_t(attribute);
+    return PageTarget{CellWriter{segment, 0, low, low == kKeepAttributeByte, RetracePort},
+                      uint16_t(state.columns * 2), state.columns, pageBytes, number};
+}
+
+uint16_t CellOffset(const PageTarget& target, int16_t row, int16_t column) {
+    return uint16_t((row - 1) * target.rowBytes + (column - 1) * 2);
+}
+}  // namespace
+
+void PrintAtCursor(TextView text, int16_t attribute, int16_t page) {
+    PageTarget target = OpenPage(page, attribute);
+    Registers regs = Interrupt(0x10, 0x0300, HighLow(target.page, 0));
+    int32_t start = int32_t(regs.dh()) * target.rowBytes + regs.dl() * 2;
+    target.writer.offset = uint16_t(start);
+    PutText(target.writer, text.text, CellsOnPage(start, text.length, target.pageBytes));
+}
+
+void PrintAt(TextView text, int16_t row, int16_t column, int16_t attribute) {
+    if (printAtSegment == 0) {
+        bool mono = MonochromeCrtc();
+        printAtSegment = mono ? kMonochromeSegment : kColourSegment;
+        printAtPort = !mono && !EgaAnswers() ? kColourStatusPort : 0;
+    }
+    int32_t start = (int32_t(row) - 1) * kPrintAtRowBytes + (int32_t(column) - 1) * 2;
+    uint16_t count = CellsOnPage(start, text.length, PageBytes());
+    CellWriter at{printAtSegment, uint16_t(start), uint8_t(attribute), false, printAtPort};
+    PutText(at, text.text, count);
+}
+
+void DrawFrame(int16_t top, int16_t left, int16_t bottom, int16_t right,
+               int16_t style, int16_t attribute, int16_t page) {
+    PageTarget target = OpenPage(page, attribute);
+    if (!RectangleOnPage(top, left, bottom, right, 3, target.columns, target.pageBytes)) return;
+    FrameCharacters frame = FrameStyle(style);
+    uint16_t inner = uint16_t(right - left - 1);
+    CellWriter& at = target.writer;
+    at.offset = CellOffset(target, top, left);
+    // Row by row: the top edge, the two sides of each inner row, the bottom
+    // edge; the inside is left as it is.
+    for (int16_t row = top; row <= bottom; ++row) {
+        uint8_t first = frame.vertical, last = frame.vertical;
+        if (row == top) first = frame.topLeft, last = frame.topRight;
+        if (row == bottom) first = frame.bottomLeft, last = frame.bottomRight;
+        PutCell(at, first);
+        if (row == top || row == bottom)
+            PutRepeated(at, frame.horizontal, inner);
+        else
+            at.offset = uint16_t(at.offset + inner * 2);
+        PutCell(at, last);
+        at.offset = uint16_t(at.offset + target.rowBytes - (inner + 2) * 2);
+    }
+}
+
+void FillWindow(int16_t top, int16_t left, int16_t bottom, int16_t right,
+                int16_t attribute, int16_t page) {
+    PageTarget target = OpenPage(page, attribute);
+    if (!RectangleOnPage(top, left, bottom, right, 1, target.columns, target.pageBytes)) return;
+    uint16_t width = uint16_t(right - left + 1);
+    for (int16_t row = top; row <= bottom; ++row) {
+        target.writer.offset = CellOffset(target, row, left);
+        PutRepeated(target.writer, kBlank, width);
+    }
+}
+
+void GetScreenState(int16_t& mode, int16_t& page, int16_t& pageBytes,
+                    int16_t& rows, int16_t& columns) {
+    VideoState state = ReadVideoState();
+    mode = state.mode;
+    page = state.activePage;
+    columns = state.columns;
+    pageBytes = int16_t(PageBytes());
+    if (MonochromeCrtc() || !EgaAnswers())
+        rows = 25;
+    else
+        rows = int16_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1);
+}
