@@ -22,6 +22,7 @@ constexpr uint16_t kPspParagraphs = 0x10;
 constexpr uint16_t kPaletteWords = 401;
 constexpr uint16_t kKitWorkWords = 10001;
 constexpr uint16_t kListingEntries = kKitWorkWords * 2 / sizeof(ListEntry);
+}  // namespace
 
 // The image kit's two work areas, kept for GLANCE's whole life. While the
 // picker runs the kit is idle, so its work area holds the listing.
@@ -35,6 +36,7 @@ static_assert(kListingEntries >= 1025, "room for 1,024 names and the work entry"
 int16_t PaletteBuffer[kPaletteWords];
 KitWork KitWorkArea;
 
+namespace {
 // At a fixed place, so every start with the same hot key finds a resident
 // copy whatever its command line.
 CountedString<80> Banner;
@@ -42,6 +44,7 @@ CountedString<80> Banner;
 uint16_t ScreenBuffer;
 uint16_t ScreenSegment;
 
+// What the picker chose, for the image display.
 ListEntry chosenName;
 int16_t closingKey;
 
@@ -144,7 +147,6 @@ extern "C" void PopupBody() {
     if (closingKey != kEscape) {
         // The image display joins here: ShowImage(chosenName, PaletteBuffer,
         // KitWorkArea.words) once the imaging kit is linked.
-        (void)PaletteBuffer;
     }
     ClearScreen();
     FarCopy(ScreenSegment, 0, ScreenBuffer, 0, kScreenBytes);

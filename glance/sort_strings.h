@@ -7,7 +7,71 @@
 // Negative when a sorts before b, 0 when equal, positive after.
 int16_t CompareStrings(TextView a, TextView b);
 
-// Sorts entries first[0] .. first[count - 1]; direction 0 ascending, any
-// other value descending. A count of 0 or less does nothing.
+namespace sort_detail {
+struct Range {
+    int16_t lo, hi;
+};
+// Deferring the larger part keeps the pending ranges below log2(count).
+inline constexpr int kStackDepth = 20;
+
 template <typename Entry>
-void SortStrings(Entry* first, int16_t count, int16_t direction);
+bool Before(const Entry& a, const Entry& b, int16_t direction) {
+    int16_t order = CompareStrings(a.View(), b.View());
+    return direction == 0 ? order < 0 : order > 0;
+}
+
+template <typename Entry>
+void Exchange(Entry& a, Entry& b) {
+    Entry held = a;
+    a = b;
+    b = held;
+}
+}  // namespace sort_detail
+
+// Sorts entries first[0] .. first[count - 1] (any type with View()) by
+// exchanging them; direction 0 ascending, any other value descending. A
+// count of 0 or less does nothing.
+template <typename Entry>
+void SortStrings(Entry* first, int16_t count, int16_t direction) {
+    using namespace sort_detail;
+    if (count <= 0) return;
+    Range pending[kStackDepth];
+    int depth = 0;
+    Range range{0, int16_t(count - 1)};
+    for (;;) {
+        int16_t lo = range.lo, hi = range.hi;
+        int16_t pivot = int16_t((lo + hi) / 2);
+        int16_t i = lo, j = hi;
+        while (i <= j) {
+            while (Before(first[i], first[pivot], direction)) ++i;
+            while (Before(first[pivot], first[j], direction)) --j;
+            if (i < j) {
+                Exchange(first[i], first[j]);
+                if (pivot == i) pivot = j;
+                else if (pivot == j) pivot = i;
+            }
+            if (i <= j) {
+                ++i;
+                --j;
+            }
+        }
+        bool left = lo < j, right = i < hi;
+        if (left && right) {
+            Range smaller{lo, j}, larger{i, hi};
+            if (j - lo > hi - i) {
+                smaller = {i, hi};
+                larger = {lo, j};
+            }
+            pending[depth++] = larger;
+            range = smaller;
+        } else if (left) {
+            range = {lo, j};
+        } else if (right) {
+            range = {i, hi};
+        } else if (depth > 0) {
+            range = pending[--depth];
+        } else {
+            return;
+        }
+    }
+}

@@ -6,7 +6,7 @@
 #include "key_codes.h"
 #include "picker_layout.h"
 #include "screen.h"
-#include "sort_strings_impl.h"
+#include "sort_strings.h"
 #include "trim.h"
 
 namespace {

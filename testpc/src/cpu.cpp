@@ -76,8 +76,7 @@ Machine::Impl::Impl(const MachineConfig& config) : cfg(config), video(MakeAdapte
     Check(uc_hook_add(uc, &h, UC_HOOK_MEM_WRITE_PROT, (void*)ProtectedWriteHook, this, 1, 0), "rom hook");
     Check(uc_hook_add(uc, &h, UC_HOOK_INSN_INVALID, (void*)InvalidInsnHook, this, 1, 0), "invalid hook");
     Check(uc_hook_add(uc, &h, UC_HOOK_MEM_UNMAPPED, (void*)UnmappedHook, this, 1, 0), "unmapped hook");
-    if (!cfg.allowedWrites.empty())
-        Check(uc_hook_add(uc, &writeGuardHook, UC_HOOK_MEM_WRITE, (void*)GuardHook, this, 1, 0), "guard hook");
+    SetAllowedWrites(cfg.allowedWrites);
     printerStatus = cfg.printerStatus;
     nextTick = cfg.instructionsPerTick;
     InitBios();
@@ -267,6 +266,18 @@ Machine::Impl::Shadow Machine::Impl::InShadow() const {
 void Machine::Impl::OnProtectedWrite(uint64_t address, int size) {
     Fault("write into ROM at linear " + Hex(unsigned(address), 5) + " (" + std::to_string(size) + " bytes) from " +
           Hex(cs(), 4) + ":" + Hex(ip(), 4));
+}
+
+void Machine::Impl::SetAllowedWrites(const std::vector<AddressRange>& ranges) {
+    cfg.allowedWrites = ranges;
+    if (ranges.empty() && writeGuardHook) {
+        uc_hook_del(uc, writeGuardHook);
+        writeGuardHook = 0;
+    } else if (!ranges.empty() && !writeGuardHook) {
+        Check(uc_hook_add(uc, &writeGuardHook, UC_HOOK_MEM_WRITE, (void*)GuardHook, this, 1, 0), "guard hook");
+    }
+    // Translations made without (or with) the hook would not follow the change.
+    uc_ctl_remove_cache(uc, 0, kMemorySize);
 }
 
 void Machine::Impl::OnGuardedWrite(uint64_t address, int size) {

@@ -9,6 +9,7 @@ namespace testpc {
 namespace {
 
 constexpr uint16_t kDeviceHeader = 0x0040;
+constexpr uint16_t kPrnHeader = 0x0060;
 constexpr uint16_t kErrorFileNotFound = 2, kErrorPathNotFound = 3, kErrorTooManyFiles = 4,
                    kErrorAccessDenied = 5, kErrorInvalidHandle = 6, kErrorInvalidAccess = 12,
                    kErrorNoMoreFiles = 18, kErrorFailOnInt24 = 83, kErrorInvalidFunction = 1;
@@ -101,6 +102,14 @@ bool Machine::Impl::RaiseCritical(const std::string& path, bool write, std::func
     if (!mark && drive != failingDrives.end() && drive->second.failure.times != 0) mark = &drive->second;
     if (!mark) return false;
     if (mark->failure.times > 0) --mark->failure.times;
+    // Data area of drive C: (AL = 2).
+    StartCritical(uint16_t((0x06 | (write ? 1 : 0)) << 8 | 2), mark->failure.errorCode, kDeviceHeader,
+                  std::move(ignore), std::move(fail));
+    return true;
+}
+
+void Machine::Impl::StartCritical(uint16_t ax, uint8_t errorCode, uint16_t header, std::function<void()> ignore,
+                                  std::function<void()> fail) {
     ++criticalErrors;
     uint8_t allowed = cfg.dosMajor >= 3 ? 0x38 : 0x30;  // fail (DOS 3+), retry, ignore
     pendingCritical.active = true;
@@ -108,13 +117,12 @@ bool Machine::Impl::RaiseCritical(const std::string& path, bool write, std::func
     pendingCritical.allowed = allowed;
     pendingCritical.onIgnore = std::move(ignore);
     pendingCritical.onFail = std::move(fail);
-    SetAX(uint16_t((allowed | 0x06 | (write ? 1 : 0)) << 8 | 2));  // data area of drive C:
-    SetDI(mark->failure.errorCode);
+    SetAX(uint16_t(ax | (allowed << 8)));
+    SetDI(errorCode);
     SetBP(kDosSegment);
-    SetSI(kDeviceHeader);
+    SetSI(header);
     Wb(Lin(kDosSegment, critOffset), 1);
     W(UC_X86_REG_EIP, dosCritCall);
-    return true;
 }
 
 void Machine::Impl::CriticalAnswered() {
@@ -233,9 +241,47 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
                 for (uint16_t i = 0; i < count; ++i) DosOutput(Rb(from + i));
                 return DosReturn(false, count);
             }
-            if (f.device == OpenFile::Device::Printer) {
+            if (f.device == OpenFile::Device::Printer && !cfg.prnFollowsPrinterStatus) {
                 for (uint16_t i = 0; i < count; ++i) prnText += char(Rb(from + i));
                 return DosReturn(false, count);
+            }
+            if (f.device == OpenFile::Device::Printer) {
+                // PRN prints through the printer BIOS, character by character. A printer
+                // error goes to INT 24h; the call is then parked with DX:CX moved to the
+                // failed character, so a retry goes on from there (prnWritten counts what
+                // was printed before) and ignore drops that one character.
+                for (uint16_t i = 0; i < count; ++i) {
+                    uint8_t ch = Rb(from + i);
+                    uint8_t status = NextPrinterStatus();
+                    printerLog.push_back({0, 0, ch, status});
+                    if (!(status & 0x29)) {
+                        prnText += char(ch);
+                        continue;
+                    }
+                    uint8_t error = (status & 0x20) ? 0x09 : (status & 0x01) ? 0x02 : 0x0A;
+                    SetDX(uint16_t(dx() + i));
+                    SetCX(uint16_t(count - i));
+                    prnWritten = uint16_t(prnWritten + i);
+                    StartCritical(0x8100, error, kPrnHeader,
+                                  [this] {
+                                      SetDX(uint16_t(dx() + 1));
+                                      SetCX(uint16_t(cx() - 1));
+                                      ++prnWritten;
+                                      W(UC_X86_REG_EIP, dosEntryTrap);
+                                  },
+                                  [this] {
+                                      SetDX(uint16_t(dx() - prnWritten));
+                                      SetCX(uint16_t(cx() + prnWritten));
+                                      prnWritten = 0;
+                                      DosReturn(true, kErrorFailOnInt24);
+                                  });
+                    return;
+                }
+                uint16_t total = uint16_t(prnWritten + count);
+                SetDX(uint16_t(dx() - prnWritten));
+                SetCX(total);
+                prnWritten = 0;
+                return DosReturn(false, total);
             }
             if (f.device != OpenFile::Device::None) return DosReturn(false, count);
             std::string path = f.path;

@@ -16,6 +16,7 @@ std::string Hex2(unsigned v) {
 
 constexpr uint16_t kListOfLists = 0x0026;   // ES:BX of function 52h; first MCB just below
 constexpr uint16_t kDeviceHeader = 0x0040;  // block device header handed to INT 24h in BP:SI
+constexpr uint16_t kPrnHeader = 0x0060;    // character device header of PRN
 constexpr uint16_t kFirstMcb = 0x0100;
 constexpr uint16_t kShellParagraphs = 0x30;
 constexpr uint16_t kShellEnvParagraphs = 0x10;
@@ -30,6 +31,11 @@ void Machine::Impl::InitDos() {
     critOffset = dos2 ? 0x0102 : 0x0100;
     Ww(Lin(kDosSegment, kListOfLists - 2), kFirstMcb);
     Wb(Lin(kDosSegment, kDeviceHeader + 4), 0x00);  // attribute: block device
+    // PRN's device header: attribute 8000h (character device), name "PRN     ".
+    Ww(Lin(kDosSegment, kPrnHeader), 0xFFFF);
+    Ww(Lin(kDosSegment, kPrnHeader + 2), 0xFFFF);
+    Ww(Lin(kDosSegment, kPrnHeader + 4), 0x8000);
+    for (uint16_t i = 0; i < 8; ++i) Wb(Lin(kDosSegment, uint16_t(kPrnHeader + 10 + i)), uint8_t("PRN     "[i]));
 
     // Entry: interrupts on, InDOS raised around the service.
     Assembler& a = dosCode;
@@ -453,6 +459,7 @@ void Machine::Impl::Terminate(uint8_t code, uint8_t type, std::optional<uint16_t
     Wb(Lin(kDosSegment, indosOffset), 0);
     Wb(Lin(kDosSegment, critOffset), 0);
     pendingCritical = {};
+    prnWritten = 0;
     ShellPrompt();
     RequestStop();
 }

@@ -192,6 +192,7 @@ public:
     int RangeCounterAdd(uint32_t begin, uint32_t end);
     uc_hook writeGuardHook = 0;
     void OnGuardedWrite(uint64_t address, int size);
+    void SetAllowedWrites(const std::vector<AddressRange>& ranges);
     void OnProtectedWrite(uint64_t address, int size);
 
     // --- ports ---
@@ -266,7 +267,6 @@ public:
     void Int20();
     void Int21();
     void Int25(bool write);
-    void Int27();
     void DosDefaultInt24();
     void DosDefaultInt23();
     uint16_t indosOffset = 0, critOffset = 0;
@@ -298,14 +298,13 @@ public:
     std::string stdoutText, prnText;
     uint8_t pendingExtended = 0;    // second byte of an extended key for DOS 06h/07h/08h
     std::string lineInput;          // handle 0 cooked input not yet delivered
-    bool breakFlag = false;
+    bool breakFlag = false;         // DOS 33h Ctrl-Break checking
     std::map<char, CriticalMark> failingDrives;
     std::map<std::string, CriticalMark> failingFiles;
     int criticalErrors = 0;
     PendingCritical pendingCritical;
     ProgramInfo program;
     bool atPrompt = false;
-    uint16_t lastReturnAx = 0;
 
     ProgramInfo LoadProgram(const std::string& path, const std::string& tail);
     void Terminate(uint8_t code, uint8_t type, std::optional<uint16_t> keepParagraphs);
@@ -322,6 +321,9 @@ public:
     // Starts INT 24h when the path or drive is marked failing; true: the call is parked.
     bool RaiseCritical(const std::string& path, bool write, std::function<void()> ignore,
                        std::function<void()> fail, bool dataAccess);
+    void StartCritical(uint16_t ax, uint8_t errorCode, uint16_t header, std::function<void()> ignore,
+                       std::function<void()> fail);
+    uint16_t prnWritten = 0;  // characters of a PRN write already printed before a critical error
     std::vector<std::string> searchDirs;  // directories of 4Eh searches, by id in the DTA
     void DosOutput(uint8_t ch);
     bool ConsoleKey(uint8_t& ch);     // next console character, false when none

@@ -163,6 +163,8 @@ void Machine::WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
 }
 uint32_t Machine::Vector(uint8_t n) const { return (uint32_t(impl_->VectorSeg(n)) << 16) | impl_->VectorOff(n); }
 
+void Machine::SetAllowedWrites(const std::vector<AddressRange>& ranges) { impl_->SetAllowedWrites(ranges); }
+
 uint32_t Machine::BiosTicks() const { return uint32_t(impl_->BdaW(0x6C) | (uint32_t(impl_->BdaW(0x6E)) << 16)); }
 uint64_t Machine::InstructionsExecuted() const { return impl_->executed; }
 uint64_t Machine::TicksElapsed() const { return impl_->ticks; }

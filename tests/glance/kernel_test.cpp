@@ -34,6 +34,9 @@ TEST_F(GlanceKernel, BusyDosDelaysTheRequestAndIsServedWhenIdleAgain) {
     uint16_t left = KernelWord("RequestTicks");
     EXPECT_GT(left, 0);
     EXPECT_LT(left, 18);  // counted down
+    Keys("Alt+V", 1);
+    EXPECT_GE(KernelWord("RequestTicks"), 17) << "pressed again: the count starts afresh";
+    EXPECT_FALSE(PickerShown());
     SetInDos(0);
     Ticks(2);
     EXPECT_TRUE(PickerShown()) << pc().ScreenUtf8();
@@ -238,15 +241,18 @@ TEST_F(GlanceDos2, CriticalErrorFlagIsFoundAndLeftBalanced) {
     config.dosMajor = 2;
     config.dosMinor = 11;
     StartGlance();
-    EXPECT_NE(pc().ReadWord(glanceSegment, GlanceSymbol("CriticalFlagPointer")), 0) << "flag located";
+    // DOS 2 keeps its critical-error flag right behind the InDOS flag.
+    uint16_t flag = GlanceSymbol("CriticalFlagPointer"), inDos = GlanceSymbol("InDosPointer");
+    EXPECT_EQ(pc().ReadWord(glanceSegment, flag), uint16_t(pc().ReadWord(glanceSegment, inDos) + 1));
+    EXPECT_EQ(pc().ReadWord(glanceSegment, uint16_t(flag + 2)), pc().ReadWord(glanceSegment, uint16_t(inDos + 2)));
     StartVictim();
-    uint8_t flag = pc().CriticalErrorFlag();
+    uint8_t before = pc().CriticalErrorFlag();
     Keys("Alt+V");
     ASSERT_TRUE(PickerShown());
-    EXPECT_EQ(pc().CriticalErrorFlag(), flag);
+    EXPECT_EQ(pc().CriticalErrorFlag(), before);
     Keys("Esc");
     EXPECT_FALSE(PickerShown());
-    EXPECT_EQ(pc().CriticalErrorFlag(), flag);
+    EXPECT_EQ(pc().CriticalErrorFlag(), before);
 }
 
 TEST_F(GlanceDos2, WithoutTheFlagGlanceRefusesToStay) {

@@ -167,6 +167,38 @@ TEST_F(GlancePicker, PopupStackHasHeadroom) {
     EXPECT_GT(untouched, stack.size() / 4) << "less than a quarter of the stack left";
 }
 
+// In a subdirectory: its own entry and its parent's (when DOS lists them)
+// and subdirectories stay out.
+TEST_F(GlancePicker, SubdirectoryListsItsFilesOnly) {
+    pc().Files().AddFile("\\SUB\\ONE.PCX", "x");
+    pc().Files().AddFile("\\SUB\\TWO.PCX", "x", testpc::attr::kHidden);
+    pc().Files().AddDirectory("\\SUB\\INNER");
+    StartGlance();
+    StartVictim("S");
+    Keys("Alt+V");
+    ASSERT_TRUE(PickerShown()) << pc().ScreenUtf8();
+    ExpectFrame(5);
+    EXPECT_EQ(ListLine(3), Padded("ONE.PCX"));
+    EXPECT_EQ(ListLine(4), Padded("TWO.PCX"));
+}
+
+TEST_F(GlancePicker, EmptyDirectoryShowsNoFilesAndAnyKeyGivesEsc) {
+    pc().Files().AddDirectory("\\SUB");
+    StartGlance();
+    StartVictim("S");
+    std::vector<uint8_t> screen = TextScreen();
+    Keys("Alt+V");
+    ASSERT_TRUE(PickerShown()) << pc().ScreenUtf8();
+    ExpectFrame(4);
+    EXPECT_EQ(ListLine(3), "No files    ");
+    EXPECT_EQ(pc().AttributeAt(3, 63), 0x70);
+    Keys("Down");  // any key, a navigation key included
+    EXPECT_FALSE(PickerShown());
+    EXPECT_EQ(ClosingKey(), 27);
+    EXPECT_EQ(ChosenName(), "");
+    EXPECT_EQ(TextScreen(), screen);
+}
+
 TEST_F(GlancePicker, DriveNotReadyShowsNoFilesWithoutADosPrompt) {
     StartGlance();
     StartVictim();

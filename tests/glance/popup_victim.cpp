@@ -5,6 +5,7 @@
 //            and PSP are its own again and prints "DTA ok" / "PSP ok";
 //   K        reads keys through BIOS function 00h and prints each key word
 //            until the flag is set (a key read after the flag ends it);
+//   S        (with any of the others) first makes \SUB the current directory;
 //   D        waits for the flag to become 2, makes one directory search
 //            (a long DOS call when the test PC makes it one), then loops
 //            until the flag is 1.
@@ -48,6 +49,10 @@ bool TailHas(char c) {
 extern "C" int ProgramMain() {
     for (int line = 0; line < 3; ++line)
         WriteHandle(1, Literal("The quick brown fox jumps over the lazy dog. 0123456789\r\n"));
+    if (TailHas('S')) {
+        static char sub[] = "\\SUB";
+        Dos(0x3B00, Near(sub));
+    }
     Dos(0x1A00, Near(ownDta));
     uint16_t psp = Dos(0x5100).bx;
     WriteHandle(1, Literal("STOP="));

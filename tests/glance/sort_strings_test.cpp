@@ -1,4 +1,4 @@
-#include "sort_strings_impl.h"
+#include "sort_strings.h"
 
 #include <gtest/gtest.h>
 

@@ -107,9 +107,9 @@ TEST_F(GuardTest, WritesOutsideTheAllowedRangesFail) {
     // mov ax,B800h; mov es,ax; mov byte [es:0],41h (allowed); then mov byte [0],0 at 0000:0000? -> the IVT
     const std::vector<uint8_t> code = {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x41,
                                        0x31, 0xC0, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x80, 0x01, 0x00, 0xCD, 0x20};
-    config.allowedWrites = {{0xB8000, 0xC0000}};
     pc().Files().AddFile("\\T.COM", code);
     pc().Load("T.COM");
+    pc().SetAllowedWrites({{0xB8000, 0xC0000}});
     try {
         pc().Run();
         FAIL() << "no fault";

@@ -157,3 +157,62 @@ TEST_F(DosTest, Dos2KeepsTheCriticalFlagWhereTheIdleCodeNamesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SlowDisk, FileCallsStayInDosForTheConfiguredTicks) {
+    for (uint32_t slow : {0u, 5u}) {
+        testpc::MachineConfig cfg;
+        cfg.instructionsPerTick = 5000;
+        cfg.dosCallTicks = slow;
+        testpc::Machine pc(cfg);
+        uint32_t before = pc.BiosTicks();
+        auto seek = probe::Call(pc, 0x21, 0x4200, 0x0000);  // seek on handle 0: a file call
+        EXPECT_FALSE(seek.flags & 1);
+        uint32_t spent = pc.BiosTicks() - before;
+        if (slow)
+            EXPECT_GE(spent, slow) << "timer interrupts ran while DOS was busy";
+        else
+            EXPECT_LT(spent, 2u);
+        EXPECT_EQ(pc.InDosFlag(), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// PRN goes through the printer BIOS; a printer that runs out of paper mid-way
+// reaches INT 24h as a character device error.
+TEST(PrinterDevice, OutOfPaperMidWayIsACriticalErrorAndItsAnswerHolds) {
+    struct Case {
+        const char* tail;
+        const char* printed;
+        bool carry;
+        uint16_t ax;
+        size_t biosCalls;
+    };
+    const Case cases[] = {
+        {" 1", "ABCD", false, 4, 5},   // retry: the failed character again, then the rest
+        {" 0", "ABD", false, 4, 4},    // ignore: that character is dropped
+        {" 3", "AB", true, 83, 3},     // fail
+    };
+    for (const Case& c : cases) {
+        testpc::MachineConfig cfg;
+        cfg.prnFollowsPrinterStatus = true;
+        testpc::Machine pc(cfg);
+        pc.SetPrinterStatusSequence({0x90, 0x90, 0x30, 0x90});
+        pc.RunProgram(pc.AddProgram(GUEST_DIR "/prn.COM"), c.tail);
+        uint16_t psp = pc.Program().psp;
+        EXPECT_EQ(pc.PrnOutput(), c.printed) << c.tail;
+        EXPECT_EQ(bool(pc.ReadWord(psp, 0x200) & 1), c.carry) << c.tail;
+        EXPECT_EQ(pc.ReadWord(psp, 0x202), c.ax) << c.tail;
+        EXPECT_EQ(pc.ReadWord(psp, 0x204) >> 8, 0xB9) << "character device, write, fail/retry/ignore allowed";
+        EXPECT_EQ(pc.ReadWord(psp, 0x206) & 0xFF, 0x09) << "out of paper";
+        EXPECT_EQ(pc.ReadWord(psp, 0x208), 1);
+        EXPECT_EQ(pc.ReadWord(psp, 0x20A), 4) << "CX as the caller set it";
+        EXPECT_EQ(pc.PrinterLog().size(), c.biosCalls) << c.tail;
+    }
+}
+
+}  // namespace

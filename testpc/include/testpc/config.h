@@ -57,6 +57,10 @@ struct MachineConfig {
     MouseMode mouse = MouseMode::Absent;
     // INT 17h status byte of LPT1 until the test sets another (90h: selected, not busy).
     uint8_t printerStatus = 0x90;
+    // false: DOS PRN output is only captured. true: DOS prints each PRN character
+    // through the printer model (one PrinterLog entry and one status each) and a
+    // status with time-out, I/O error or out of paper raises INT 24h for PRN.
+    bool prnFollowsPrinterStatus = false;
     // One timer tick (IRQ 0) every this many guest instructions.
     uint32_t instructionsPerTick = 50000;
     // A run (one Run call) that executes more guest instructions than this fails as a hang.

@@ -176,6 +176,10 @@ public:
     uint32_t Vector(uint8_t n) const;
     static uint32_t Linear(uint16_t segment, uint16_t offset) { return (uint32_t(segment) << 4) + offset; }
 
+    // From now on any guest write outside these ranges fails the run (empty: no guard);
+    // e.g. {{Program().imageBegin, Program().imageEnd}, {0xB8000, 0xC0000}} after Load.
+    void SetAllowedWrites(const std::vector<AddressRange>& ranges);
+
     // --- time ---
     uint32_t BiosTicks() const;              // 0040:006C
     uint64_t InstructionsExecuted() const;   // guest instructions run so far (block counted)
@@ -184,8 +188,10 @@ public:
     // --- DOS and devices ---
     std::string Stdout() const;              // bytes written to handles 1 and 2 and DOS console output
     void ClearStdout();
-    std::string PrnOutput() const;           // bytes written to DOS PRN (handle 4)
-    const std::vector<PrinterCall>& PrinterLog() const;  // every INT 17h call
+    std::string PrnOutput() const;           // bytes DOS PRN (handle 4) got printed
+    // Every printer BIOS call: the program's INT 17h calls (and, with
+    // MachineConfig::prnFollowsPrinterStatus, those DOS makes for PRN).
+    const std::vector<PrinterCall>& PrinterLog() const;
     std::string PrinterReceived() const;     // characters INT 17h accepted (status without error)
     void SetPrinterStatus(uint8_t status);   // from now on
     // Status for the next INT 17h calls, one per call, then the last value stays.
