@@ -51,20 +51,24 @@ bool BreakSeen() {
     TakeBreakKey();  // the 0000h word a Ctrl-Break leaves
     return true;
 }
+
+FarAddress Handler() { return FarAddress{uint16_t(reinterpret_cast<uintptr_t>(&BreakHandler)), DataSegment()}; }
 }  // namespace
 
 void InstallBreakGuard() {
     savedBreak = ReadVector(kCtrlBreakVector);
     savedCtrlC = ReadVector(kCtrlCExitVector);
-    FarAddress handler{uint16_t(reinterpret_cast<uintptr_t>(&BreakHandler)), DataSegment()};
-    SetVector(kCtrlBreakVector, handler);
-    SetVector(kCtrlCExitVector, handler);
+    HoldBreakKey();
+    SetVector(kCtrlCExitVector, Handler());
 }
 
 void RemoveBreakGuard() {
-    SetVector(kCtrlBreakVector, savedBreak);
+    ReleaseBreakKey();
     SetVector(kCtrlCExitVector, savedCtrlC);
 }
+
+void ReleaseBreakKey() { SetVector(kCtrlBreakVector, savedBreak); }
+void HoldBreakKey() { SetVector(kCtrlBreakVector, Handler()); }
 
 bool TakeKey(int16_t& code) {
     code = command::kEsc;

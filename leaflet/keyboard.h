@@ -8,6 +8,12 @@
 // which the next TakeKey reports as Esc.
 void InstallBreakGuard();
 void RemoveBreakGuard();
+// Around output through DOS's own critical-error handling, whose abort ends
+// the program at once: Ctrl-Break goes to its old handler meanwhile (DOS
+// passes it on as a Ctrl-C), so that no vector is left pointing into the
+// freed program.
+void ReleaseBreakKey();
+void HoldBreakKey();
 
 // True when a key was waiting: code is its character, or minus its scan
 // code for an extended key (Ctrl-C and Ctrl-Break give Esc).

@@ -26,6 +26,7 @@ void ReportPrinterNotReady() {
 void PrintMarkedRange() {
     if (TestPrinter(kFirstPrinter) != kPrinterReady) ReportPrinterNotReady();
     OrderMarks(StartMark, EndMark);
+    ReleaseBreakKey();
     for (int16_t page = StartMark.page; page <= EndMark.page; ++page) {
         SeekFile(DocumentHandle, uint32_t(PageTable[page]));
         ReadPage();
@@ -33,6 +34,7 @@ void PrintMarkedRange() {
         for (int16_t line = span.first; line <= span.last; ++line)
             PrintLine(TrimTrailing(PageLine(uint16_t(line))));
     }
+    HoldBreakKey();
     StartMark.page = 0;
     EndMark.page = 0;
     WaitForKey();

@@ -301,7 +301,9 @@ RunResult Machine::Impl::Run(Until until) {
     untilKind = until.kind;
     emptyPoll = false;
     // Idle time counts too: a program that only halts for ever is a hang as well.
-    const uint64_t budgetEnd = Time() + cfg.instructionBudget;
+    // Asked-for ticks are time the caller wants to pass: they come on top.
+    const uint64_t budgetEnd = Time() + cfg.instructionBudget +
+                               (until.kind == Until::Kind::Ticks ? until.count * cfg.instructionsPerTick : 0);
     const uint64_t instructionTarget = until.kind == Until::Kind::Instructions ? executed + until.count : ~0ull;
     const uint64_t tickTarget = until.kind == Until::Kind::Ticks ? ticks + until.count : ~0ull;
     for (;;) {

@@ -443,7 +443,6 @@ void Machine::Impl::DosFind(bool first) {
     const uint32_t d = Lin(uint16_t(dta >> 16), uint16_t(dta));
     std::string dir, pattern;
     uint8_t mask;
-    uint16_t index;
     if (first) {
         std::string spec = ReadAsciiz(ds(), dx());
         size_t slash = spec.find_last_of("\\/:");
@@ -460,7 +459,6 @@ void Machine::Impl::DosFind(bool first) {
         dir = *canonicalDir;
         pattern = FcbForm(namePart);
         mask = cl();
-        index = 0;
         searchDirs.push_back(dir);
         Wb(d, 3);
         for (uint32_t i = 0; i < 11; ++i) Wb(d + 1 + i, uint8_t(pattern[i]));
@@ -477,7 +475,7 @@ void Machine::Impl::DosFind(bool first) {
         for (uint32_t i = 0; i < 11; ++i) pattern[i] = char(Rb(d + 1 + i));
         mask = Rb(d + 12);
     }
-    index = first ? 0 : Rw(d + 13);
+    const uint16_t index = first ? 0 : Rw(d + 13);
     // Entries in directory order; a subdirectory starts with "." and "..".
     std::vector<std::pair<std::string, FileEntry>> entries;
     if (dir != "\\") {

@@ -266,8 +266,9 @@ void Split(Machine::Impl& m, uint16_t seg, uint16_t size) {
 uint16_t Machine::Impl::Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest) {
     largest = 0;
     uint16_t seg = firstMcb;
-    for (;;) {
+    for (int guard = 0; guard < 0x10000; ++guard) {
         McbView b{*this, seg};
+        if (b.Type() != 'M' && b.Type() != 'Z') return 0;  // a trashed arena gives nothing
         if (b.Owner() == 0) {
             MergeFree(*this, seg);
             if (b.Size() >= paragraphs) {
@@ -280,6 +281,7 @@ uint16_t Machine::Impl::Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& 
         if (b.Type() == 'Z') return 0;
         seg = b.Next();
     }
+    return 0;
 }
 
 bool Machine::Impl::FreeBlock(uint16_t segment) {
@@ -386,7 +388,7 @@ ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::strin
     base = base.substr(0, base.find('.'));
     for (uint32_t i = 0; i < 8; ++i) Wb(Lin(uint16_t(psp - 1), 8) + i, i < base.size() ? uint8_t(base[i]) : 0);
 
-    BuildPsp(psp, currentPsp ? shellPsp : shellPsp, envSeg, uint16_t(psp + paragraphs), tail);
+    BuildPsp(psp, shellPsp, envSeg, uint16_t(psp + paragraphs), tail);  // started from the prompt
     Ww(Lin(psp, 0x0A), promptLoop);
     Ww(Lin(psp, 0x0C), shellPsp);
 

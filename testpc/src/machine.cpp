@@ -51,6 +51,7 @@ RunResult Machine::RunProgram(const std::string& dosPath, const std::string& tai
 const ProgramInfo& Machine::Program() const { return impl_->program; }
 bool Machine::AtPrompt() const { return impl_->atPrompt; }
 uint8_t Machine::ReturnCode() const { return impl_->returnCode; }
+uint8_t Machine::ExitType() const { return impl_->exitType; }
 
 void Machine::PressKey(std::string_view name) { SendScanCodes(ScanCodesForKey(name)); }
 void Machine::PressKeys(std::string_view list) { SendScanCodes(ScanCodesForKeyList(list)); }

@@ -5,6 +5,7 @@
 namespace testpc {
 uint32_t Machine::Impl::PortIn(uint16_t port, int size) {
     if (size == 2) return PortIn(port, 1) | (PortIn(uint16_t(port + 1), 1) << 8);
+    if (auto own = video->PortRead(port)) return *own;
     PortRegisters& s = ports;
     switch (port) {
         case 0x20: return s.picReadIsr ? pic.isr : pic.irr;
@@ -44,6 +45,7 @@ void Machine::Impl::PortOut(uint16_t port, int size, uint32_t value) {
         return;
     }
     uint8_t v = uint8_t(value);
+    if (video->PortWrite(port, v)) return;
     PortRegisters& s = ports;
     switch (port) {
         case 0x20:

@@ -78,13 +78,13 @@ RgbImage RenderScreen(const Machine::Impl& m) {
             }
         }
     }
-    // The hardware cursor, its scan lines scaled from the adapter's cell height to 16.
+    // The hardware cursor. Colour text modes take the shape in 8-line CGA terms
+    // (native on a CGA, emulated by the EGA/VGA BIOS); mode 7 in 14-line MDA terms.
     uint16_t pos = m.BdaW(uint16_t(0x50 + 2 * (page & 7)));
     int crow = pos >> 8, ccol = pos & 0xFF;
     uint8_t start = m.Bda(0x61), end = m.Bda(0x60) & 0x1F;
     if (!(start & 0x20) && crow < rows && ccol < cols) {
-        int cell = m.video->FontHeight();
-        if (m.Bda(0x85)) cell = m.Bda(0x85);
+        int cell = mono ? 14 : 8;
         int from = (start & 0x1F) * 16 / cell, to = (end + 1) * 16 / cell - 1;
         if (to > 15) to = 15;
         uint32_t at = base + uint32_t((crow * cols + ccol) * 2);

@@ -6,7 +6,8 @@
 //
 // Programs run one after another on the same machine (a resident one stays).
 // The last program runs until it ends or waits for a key; then the keys are
-// pressed one by one (each followed by a run until the guest waits again) and
+// pressed one by one (each followed by two timer ticks and a run until the
+// guest waits again) and
 // the machine runs for --ticks more timer ticks.
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
                 } while (n < codes.size() && depth > 0);
                 pc.SendScanCodes({codes.begin(), codes.begin() + long(n)});
                 codes.erase(codes.begin(), codes.begin() + long(n));
+                // Two ticks first, so work that waits for the timer (a resident
+                // program's pop-up) happens before the next wait for a key.
+                pc.Run(testpc::Until::Ticks(2));
                 result = pc.Run(testpc::Until::KeyWait());
             }
         }

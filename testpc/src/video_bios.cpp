@@ -173,6 +173,7 @@ void Machine::Impl::Int10() {
             uint8_t mode = al() & 0x7F;
             if (!video->SupportsMode(mode)) return;  // the BIOS ignores modes it lacks
             SetMode(mode, !(ega && (al() & 0x80)));
+            video->ModeSet(mode, mem);
             break;
         }
         case 0x01:

@@ -235,6 +235,22 @@ TEST_F(GlanceKeyWait, CtrlShiftVAndTheReleaseCodesPassOn) {
     EXPECT_NE(pc().Stdout().find("KEY=2D78"), std::string::npos) << pc().Stdout();
 }
 
+// Only Shift, Ctrl and Alt are compared: Caps Lock, Num Lock and Scroll Lock
+// on still give the hot key, Alt with Ctrl does not.
+TEST_F(GlanceKeyWait, LockKeysDoNotMatterButAnExtraShiftKeyDoes) {
+    StartGlance();
+    StartVictim("K");
+    pc().WriteByte(0x40, 0x17, 0x70);
+    Keys("Ctrl+Alt+V");
+    EXPECT_FALSE(PickerShown());
+    EXPECT_NE(pc().Stdout().find("KEY="), std::string::npos) << "Ctrl+Alt+V reached the program";
+    Keys("Alt+V");
+    ASSERT_TRUE(PickerShown()) << pc().ScreenUtf8();
+    Keys("Esc");
+    EXPECT_FALSE(PickerShown());
+    EXPECT_EQ(pc().ReadByte(0x40, 0x17) & 0x70, 0x70) << "the lock states stayed on";
+}
+
 class GlanceDos2 : public GlanceTest {};
 
 TEST_F(GlanceDos2, CriticalErrorFlagIsFoundAndLeftBalanced) {

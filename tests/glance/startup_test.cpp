@@ -76,6 +76,32 @@ TEST_F(GlanceInstall, SecondStartWithTheSameKeyIsRefused) {
     }
 }
 
+// Less free memory behind GLANCE than its screen buffer needs: it says so
+// and ends, rather than stay with a buffer it does not have.
+TEST_F(GlanceInstall, NoRoomForTheScreenBufferEndsWithoutStaying) {
+    std::vector<uint32_t> before = Vectors(pc());
+    testpc::ProgramInfo info = pc().Load(pc().AddProgram(kGlanceExe));
+    // The free block behind GLANCE's keeps 99 paragraphs; the rest of it
+    // goes to the system.
+    uint16_t free = uint16_t(info.psp + info.blockParagraphs);
+    ASSERT_EQ(pc().ReadWord(free, 1), 0) << "a free block behind GLANCE";
+    uint8_t type = pc().ReadByte(free, 0);
+    uint16_t size = pc().ReadWord(free, 3);
+    ASSERT_GT(size, 1000);
+    pc().WriteByte(free, 0, 'M');
+    pc().WriteWord(free, 3, 99);
+    uint16_t taken = uint16_t(free + 100);
+    pc().WriteByte(taken, 0, type);
+    pc().WriteWord(taken, 1, 0x0008);
+    pc().WriteWord(taken, 3, uint16_t(size - 100));
+
+    testpc::RunResult r = Continue(testpc::Until::Exit());
+    EXPECT_EQ(r.reason, testpc::StopReason::Exited);
+    EXPECT_EQ(r.returnCode, 1);
+    EXPECT_NE(pc().Stdout().find("not enough memory"), std::string::npos) << pc().Stdout();
+    EXPECT_EQ(Vectors(pc()), before);
+}
+
 TEST_F(GlanceInstall, AnotherHotKeyInstallsASecondCopyAndBothWork) {
     StartGlance();
     std::vector<uint32_t> first = Vectors(pc());

@@ -133,6 +133,20 @@ TEST_F(Reader, ClicksIntoTheTextSetTheMarkersInTurn) {
     EXPECT_EQ(pc().AttributeAt(7, 1), 0x70);
 }
 
+TEST_F(Reader, KeyPressedWhileTheLeftButtonIsHeldIsLost) {
+    StartReader();
+    pc().MoveMouseToCell(10, 5);
+    pc().SetMouseButtons(1);
+    Continue(Until::Ticks(3));
+    pc().PressKey("PgDn");
+    Continue(Until::Ticks(8));  // several polls, each with the button down
+    pc().SetMouseButtons(0);
+    Continue();
+    EXPECT_EQ(PageField(), FieldFor(1, shipped.PageCountText()));
+    EXPECT_EQ(pc().CursorState().row, 10);
+    EXPECT_EQ(pc().CursorState().column, 5);
+}
+
 TEST_F(Reader, CursorStaysOnTheTextRows) {
     StartReader();
     Press("Up");
@@ -213,8 +227,8 @@ class Geometry : public Reader, public ::testing::WithParamInterface<GeometryCas
 TEST_P(Geometry, ExitRestoresTheStartGeometry) {
     const GeometryCase& c = GetParam();
     config.adapter = c.adapter;
-    pc().Files().AddFile("C:\SETUP.COM", c.setUp);
-    ASSERT_EQ(StartDos("C:\SETUP.COM").reason, StopReason::Exited);
+    pc().Files().AddFile("C:\\SETUP.COM", c.setUp);
+    ASSERT_EQ(StartDos("C:\\SETUP.COM").reason, StopReason::Exited);
     ASSERT_EQ(pc().TextRows(), c.rows);
     ASSERT_EQ(pc().TextColumns(), c.columns);
     testpc::Cursor before = pc().CursorState();
@@ -246,6 +260,24 @@ TEST_F(Reader, FindsItsOwnFileThroughThePathDosGives) {
     ExpectPage(shipped, 1);
     Press("PgDn");
     ExpectPage(shipped, 2);
+}
+
+// Gone once loaded, and no LEAFLET.EXE in the current directory: the pages
+// are blank, paging and the dialog stay on page 1, and Esc still ends it.
+TEST_F(Reader, WithoutItsFileThePagesStayBlank) {
+    pc().Files().AddFile("C:\\BIN\\GONE.EXE", shipped.file);
+    pc().Load("C:\\BIN\\GONE.EXE");
+    ASSERT_TRUE(pc().Files().Remove(*testpc::FileSystem::Canonical("C:\\BIN\\GONE.EXE")));
+    ASSERT_EQ(Continue().reason, StopReason::WaitingForKey);
+    for (int row = 2; row <= 25; ++row) ASSERT_EQ(Row(row), std::string(80, ' ')) << row;
+    Press("PgDn,End");
+    EXPECT_EQ(PageField(), FieldFor(1, shipped.PageCountText()));
+    Press("F5");
+    Press("3,Enter");
+    EXPECT_EQ(PageField(), FieldFor(1, shipped.PageCountText()));
+    EXPECT_EQ(Row(12), std::string(80, ' '));
+    pc().PressKey("Esc");
+    ExpectEndedCleanly(Continue(Until::Exit()));
 }
 
 TEST_F(Reader, OnDos2OpensLeafletExeInTheCurrentDirectory) {

@@ -144,6 +144,25 @@ TEST_F(Printing, PrinterNotReadyShowsTheBoxThenPrints) {
     ExpectPage(doc, 1);
 }
 
+// A printer that stays unready meets DOS's own critical-error handling; an
+// abort there ends the reader at once, and no vector may be left pointing
+// into the freed program. DOS 2 allows no "fail", so the test PC's handler
+// aborts, as a user answering Abort would.
+TEST_F(Printing, AbortAtDosPrinterErrorLeavesNoVectorBehind) {
+    config.dosMajor = 2;
+    config.dosMinor = 11;
+    config.prnFollowsPrinterStatus = true;
+    config.printerStatus = 0x30;  // out of paper, for the BIOS probe and for PRN
+    uint32_t breakVector = pc().Vector(0x1B);
+    StartReader("", &file);
+    Press("F3,F4,F2");
+    ASSERT_EQ(Row(11).substr(17, 45), "Printer not ready. Correct and press any key.");
+    pc().PressKey("Space");
+    ASSERT_EQ(Continue(testpc::Until::Exit()).reason, testpc::StopReason::Exited);
+    EXPECT_EQ(pc().ExitType(), 2);  // aborted by DOS, not ended by the reader
+    EXPECT_EQ(pc().Vector(0x1B), breakVector);
+}
+
 TEST_F(Printing, RightButtonPrintsAsF2) {
     StartReader("", &file);
     Press("F3,Down,Down,F4");

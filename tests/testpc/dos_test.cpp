@@ -59,20 +59,21 @@ TEST_F(DosTest, CriticalErrorReachesInt24AndItsAnswerIsHonoured) {
         bool carry;
         uint16_t ax;
         const char* buffer;
-        StopReason reason;
+        uint8_t exitType;
     };
     const Case cases[] = {
-        {" 3", -1, true, 83, "....", StopReason::Exited},   // fail
-        {" 0", -1, false, 4, "....", StopReason::Exited},   // ignore: success, nothing read
-        {" 1", 1, false, 4, "DATA", StopReason::Exited},    // retry: the second try works
-        {" 2", -1, true, 0xFFFF, "....", StopReason::Exited},  // abort: the program ends in DOS
+        {" 3", -1, true, 83, "....", 0},      // fail
+        {" 0", -1, false, 4, "....", 0},      // ignore: success, nothing read
+        {" 1", 1, false, 4, "DATA", 0},       // retry: the second try works
+        {" 2", -1, true, 0xFFFF, "....", 2},  // abort: the program ends inside DOS
     };
     for (const Case& c : cases) {
         testpc::Machine m;
         m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
         m.FailFile("C:\\DATA.TXT", {0x0B, c.failures});
         auto r = m.RunProgram(m.AddProgram(GUEST_DIR "/crit.COM"), c.tail);
-        EXPECT_EQ(r.reason, c.reason) << c.tail;
+        EXPECT_EQ(r.reason, StopReason::Exited) << c.tail;
+        EXPECT_EQ(m.ExitType(), c.exitType) << c.tail;
         uint16_t psp = m.Program().psp;
         if (c.ax != 0xFFFF) {
             EXPECT_EQ(bool(m.ReadWord(psp, 0x200) & 1), c.carry) << c.tail;
@@ -87,6 +88,18 @@ TEST_F(DosTest, CriticalErrorReachesInt24AndItsAnswerIsHonoured) {
         EXPECT_EQ(m.ReadWord(psp, 0x208), 1) << c.tail;
         EXPECT_EQ(m.CriticalErrorFlag(), 0);
     }
+}
+
+TEST_F(DosTest, FailingDriveFailsTheOpenThroughInt24) {
+    pc().Files().AddFile("\\DATA.TXT", std::string("DATA"));
+    std::string crit = pc().AddProgram(GUEST_DIR "/crit.COM");
+    pc().FailDrive('C', {0x02, 1});  // drive not ready for the next disk call
+    auto r = StartDos(crit, " 3");
+    ASSERT_EQ(r.reason, StopReason::Exited);
+    EXPECT_EQ(Word(0x208), 1) << "one INT 24h call";
+    EXPECT_EQ(Word(0x206) & 0xFF, 0x02);
+    EXPECT_EQ(Word(0x200), 0xFFFF) << "the open failed, so no read was made";
+    EXPECT_EQ(pc().CriticalErrorsRaised(), 1);
 }
 
 TEST_F(DosTest, DirectorySearchHonoursTheAttributeMask) {

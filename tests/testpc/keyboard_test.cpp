@@ -68,6 +68,18 @@ TEST_F(KeyboardTest, BlockingReadIsWokenByAKey) {
     EXPECT_EQ(r.returnCode, 'k');
 }
 
+TEST_F(KeyboardTest, KeyWaitAlsoStopsAtAPollThatFindsNoKey) {
+    // l: mov ah,1; int 16h; jz l; mov ah,0; int 16h; mov ah,4Ch; int 21h
+    pc().Files().AddFile("\\POLL.COM", std::vector<uint8_t>{0xB4, 0x01, 0xCD, 0x16, 0x74, 0xFA, 0xB4, 0x00, 0xCD,
+                                                              0x16, 0xB4, 0x4C, 0xCD, 0x21});
+    auto r = StartDos("POLL.COM", "", testpc::Until::KeyWait());
+    ASSERT_EQ(r.reason, testpc::StopReason::WaitingForKey);
+    pc().TypeText("z");
+    r = Continue(testpc::Until::KeyWait());
+    EXPECT_EQ(r.reason, testpc::StopReason::Exited) << "the pending key is no reason to stop";
+    EXPECT_EQ(r.returnCode, 'z');
+}
+
 TEST_F(KeyboardTest, KeysPutInTheBufferAreReadWithoutTheController) {
     pc().PutKeyInBuffer(0x1C0D);
     auto r = Start(GUEST_DIR "/getkey.COM");

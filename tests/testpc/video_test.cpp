@@ -65,6 +65,18 @@ TEST(AdapterProbe, EachAdapterAnswersAsItsBiosDoes) {
     }
 }
 
+// A VGA with a monochrome display can run a colour mode: colour controller, display 7.
+TEST(AdapterProbe, VgaWithMonochromeDisplayInAColourMode) {
+    testpc::MachineConfig cfg;
+    cfg.adapter = Adapter::VgaMono;
+    testpc::Machine pc(cfg);
+    EXPECT_EQ(pc.VideoMode(), 7);
+    probe::Call(pc, 0x10, 0x0003);
+    EXPECT_EQ(pc.ReadWord(0x40, 0x63), 0x3D4);
+    EXPECT_EQ(probe::Call(pc, 0x10, 0x1A00).bx & 0xFF, 7);
+    EXPECT_EQ(probe::Call(pc, 0x10, 0x1200, 0x0010).bx >> 8, 0) << "colour mode in effect";
+}
+
 // The status port's bit 7 moves on a Hercules card and stands still on an MDA.
 TEST(AdapterProbe, HerculesStatusBitFollowsVerticalSync) {
     // mov dx,3BAh; in al,dx; mov bl,al; mov cx,8000h; l: in al,dx; xor al,bl; test al,80h;
@@ -185,22 +197,23 @@ std::pair<int, int> PngSize(const std::string& file, uint32_t* firstPixel) {
 
 TEST_F(RenderTest, ScreenshotIsAReadablePng) {
     Cell(1, 1, 0xDB, 0x0C);
-    pc().SaveScreenshot("render_test.png");
+    const std::string file = ::testing::TempDir() + "render_test.png";
+    pc().SaveScreenshot(file);
     uint32_t pixel = 0;
-    EXPECT_EQ(PngSize("render_test.png", &pixel), std::pair(640, 400));
+    EXPECT_EQ(PngSize(file, &pixel), std::pair(640, 400));
     EXPECT_EQ(pixel, 0xFF5555u);
 }
 
 TEST(Runner, PrintsTheScreenAndWritesTheShot) {
-    std::string cmd = std::string(TESTPC_RUNNER) + " --shot runner_test.png " + SELFTEST_EXE +
-                      " alpha beta > runner_test.txt 2>&1";
+    const std::string shot = ::testing::TempDir() + "runner_test.png", text = ::testing::TempDir() + "runner_test.txt";
+    std::string cmd = std::string(TESTPC_RUNNER) + " --shot " + shot + " " + SELFTEST_EXE + " alpha beta > " + text + " 2>&1";
     int status = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 7) << "the program's return code";
-    std::ifstream in("runner_test.txt");
+    std::ifstream in(text);
     std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(out.find("PASS command tail\nPASS own path"), std::string::npos) << out;
     uint32_t pixel = 0;
-    EXPECT_EQ(PngSize("runner_test.png", &pixel), std::pair(640, 400));
+    EXPECT_EQ(PngSize(shot, &pixel), std::pair(640, 400));
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ public:
     // After the last program ended: true while the machine idles at the prompt.
     bool AtPrompt() const;
     uint8_t ReturnCode() const;
+    // How the last program ended (DOS 4Dh AH): 0 normally, 1 Ctrl-C, 2 critical-error abort, 3 resident.
+    uint8_t ExitType() const;
 
     // --- keyboard ---
     void PressKey(std::string_view name);      // "Alt+V": make and break with modifiers

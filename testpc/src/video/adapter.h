@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "testpc/config.h"
 
@@ -45,6 +46,13 @@ public:
     virtual bool ExtendedCall(Call&) { return false; }
     // Fills the video BIOS area at C000h (the buffer is 32 KiB); false: no ROM there.
     virtual bool BuildRom(uint8_t* rom) const;
+    // Ports of the adapter's own registers (3C0h-3CFh and the like) that a model
+    // answers itself; false / nullopt leaves them to the generic register file.
+    virtual bool PortWrite(uint16_t /*port*/, uint8_t /*value*/) { return false; }
+    virtual std::optional<uint8_t> PortRead(uint16_t /*port*/) { return std::nullopt; }
+    // Told after INT 10h 00h has set a mode (and cleared video memory), so a model
+    // can set its registers or memory layout up for it.
+    virtual void ModeSet(uint8_t /*mode*/, uint8_t* /*memory*/) {}
     // Graphics modes draw themselves; text modes are drawn by the text renderer.
     virtual bool RenderGraphics(const uint8_t* memory, uint8_t mode, RgbImage& out) const;
 };
