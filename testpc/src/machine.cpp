@@ -198,6 +198,7 @@ void Machine::FailFile(const std::string& dosPath, CriticalFailure failure) {
 int Machine::CriticalErrorsRaised() const { return impl_->criticalErrors; }
 uint8_t Machine::InDosFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->indosOffset)); }
 uint8_t Machine::CriticalErrorFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->critOffset)); }
+uint16_t Machine::CurrentPsp() const { return impl_->currentPsp; }
 
 void Machine::SetDosCallTicks(uint32_t ticks) { impl_->cfg.dosCallTicks = ticks; }
 uint64_t Machine::InterruptsIssued(uint8_t n) const { return impl_->handlerCalls[n]; }

@@ -53,6 +53,7 @@ constexpr uint8_t kHorizontal = 0xCD, kVertical = 0xBA;
 class GlanceTest : public testpc::TestPc {
 protected:
     uint16_t glanceSegment = 0;  // where GLANCE's image (and its kernel block) lies
+    uint16_t glancePsp = 0;      // the resident GLANCE's own PSP
     uint16_t victimSegment = 0;
     uint16_t victimStop = 0;
 
@@ -62,6 +63,7 @@ protected:
         ASSERT_EQ(result.reason, testpc::StopReason::Resident) << pc().Stdout();
         ASSERT_EQ(result.returnCode, 0);
         glanceSegment = pc().Program().loadSegment;
+        glancePsp = pc().Program().psp;
     }
 
     // Starts the program GLANCE interrupts ("" loops, "K" reads keys) and

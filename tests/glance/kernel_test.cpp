@@ -128,6 +128,20 @@ TEST_F(GlanceKernel, RegistersFlagsStackDtaAndPspSurviveManyPopups) {
     EXPECT_EQ(end.returnCode, 0);
 }
 
+// DOS must work for GLANCE while the picker lists files, and for the program again after.
+TEST_F(GlanceKernel, PopupRunsUnderGlancesOwnPspAndHandsTheProgramsBack) {
+    const uint16_t victimPsp = pc().Program().psp;
+    ASSERT_NE(victimPsp, glancePsp);
+    ASSERT_EQ(pc().CurrentPsp(), victimPsp);
+    Keys("Alt+V");
+    ASSERT_TRUE(PickerShown()) << pc().ScreenUtf8();
+    EXPECT_EQ(pc().CurrentPsp(), glancePsp) << "during the pop-up";
+    Keys("Esc");
+    ASSERT_FALSE(PickerShown());
+    EXPECT_EQ(KernelByte("PopupActive"), 0);
+    EXPECT_EQ(pc().CurrentPsp(), victimPsp) << "after the pop-up";
+}
+
 TEST_F(GlanceKernel, EscRestoresTheScreenCellForCellAndTheCursor) {
     std::vector<uint8_t> pattern(4000);
     for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t(i * 7 + i / 160);

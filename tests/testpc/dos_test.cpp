@@ -137,6 +137,34 @@ TEST_F(DosTest, DirectorySearchHonoursTheAttributeMask) {
     }
 }
 
+// A program hands DOS another PSP with 50h while it waits for a key, then puts its own back.
+TEST_F(DosTest, CurrentPspIsTheOneFunction50hSet) {
+    constexpr uint16_t kOther = 0x1234;
+    const std::vector<uint8_t> code = {
+        0xB4, 0x51, 0xCD, 0x21,                  // mov ah,51h; int 21h
+        0x89, 0xDE,                              // mov si,bx
+        0xB4, 0x50, 0xBB, 0x34, 0x12, 0xCD, 0x21,  // mov ah,50h; mov bx,1234h; int 21h
+        0xB4, 0x00, 0xCD, 0x16,                  // mov ah,0; int 16h
+        0xB4, 0x62, 0xCD, 0x21,                  // mov ah,62h; int 21h
+        0x89, 0x1E, 0x00, 0x02,                  // mov [0200h],bx
+        0x89, 0x36, 0x02, 0x02,                  // mov [0202h],si
+        0x89, 0xF3, 0xB4, 0x50, 0xCD, 0x21,      // mov bx,si; mov ah,50h; int 21h
+        0xB8, 0x00, 0x4C, 0xCD, 0x21,            // mov ax,4C00h; int 21h
+    };
+    pc().Files().AddFile("\\SETPSP.COM", code);
+    const uint16_t shell = pc().CurrentPsp();
+    const uint16_t own = pc().Load("SETPSP.COM").psp;
+    EXPECT_NE(own, shell);
+    EXPECT_EQ(pc().CurrentPsp(), own) << "the loaded program's PSP is current";
+    ASSERT_EQ(Continue().reason, StopReason::WaitingForKey);
+    EXPECT_EQ(pc().CurrentPsp(), kOther);
+    pc().TypeText("x");
+    ASSERT_EQ(Continue(testpc::Until::Exit()).reason, StopReason::Exited);
+    EXPECT_EQ(Word(0x202), own) << "51h reported the program's own PSP";
+    EXPECT_EQ(Word(0x200), kOther) << "62h reports what 50h set";
+    EXPECT_EQ(pc().CurrentPsp(), shell) << "the parent is current again after the exit";
+}
+
 // The scan a resident program makes under DOS 2 to find the critical-error flag.
 TEST_F(DosTest, Dos2KeepsTheCriticalFlagWhereTheIdleCodeNamesIt) {
     for (bool pattern : {true, false}) {

@@ -206,6 +206,8 @@ public:
     void SetDosCallTicks(uint32_t ticks);    // see MachineConfig::dosCallTicks
     uint8_t InDosFlag() const;
     uint8_t CriticalErrorFlag() const;
+    // The PSP segment DOS 50h sets and 51h/62h report: whose process DOS works for now.
+    uint16_t CurrentPsp() const;
 
     // --- measurement ---
     // Entries into the test PC's own handler of vector n, however it was reached
