@@ -75,17 +75,6 @@ void PlaceCursor(uint8_t page, CursorPlace at) {
     CallInterrupt(0x10, regs);
 }
 
-Registers Dos(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
-    Registers regs;
-    regs.ax = ax;
-    regs.bx = bx;
-    regs.dx = dx;
-    regs.ds = DataSegment();
-    regs.es = DataSegment();
-    CallInterrupt(0x21, regs);
-    return regs;
-}
-
 void Say(TextView line) {
     WriteHandle(1, line);
     WriteHandle(1, Literal("\r\n"));
@@ -119,7 +108,7 @@ void ClearScreen() {
 
 // Ctrl-Break seen by DOS while GLANCE's PSP is current would end GLANCE.
 FarAddress ReplaceBreakHandler() {
-    Registers regs = Dos(0x3523);
+    Registers regs = CallDos(0x3523);
     FarAddress previous{regs.bx, regs.es};
     regs = Registers{};
     regs.ax = 0x2523;
@@ -157,7 +146,7 @@ extern "C" void PopupBody() {
 
 extern "C" int ProgramMain() {
     OwnPsp = ProgramPsp();
-    DosVersion = Dos(0x3000).ax;
+    DosVersion = CallDos(0x3000).ax;
     if (uint8_t(DosVersion) == 2 && LocateCriticalFlag() == 0) {
         Say(Literal("GLANCE cannot run on this version of DOS."));
         return 1;
@@ -178,7 +167,7 @@ extern "C" int ProgramMain() {
     PrintAt(Banner.View(), cursor.row, cursor.column, kBannerAttribute);
     WriteHandle(1, Literal("\r\n"));
 
-    Registers buffer = Dos(0x4800, kScreenBufferParagraphs);
+    Registers buffer = CallDos(0x4800, kScreenBufferParagraphs);
     if (buffer.Carry()) {
         Say(Literal("GLANCE: not enough memory for its screen buffer; not installed."));
         return 1;

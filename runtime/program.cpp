@@ -21,10 +21,7 @@ TextView CommandTail() {
 }
 
 TextView OwnPath() {
-    Registers regs;
-    regs.ax = 0x3000;
-    CallInterrupt(0x21, regs);
-    if (regs.al() < 3) return TextView{pathCopy, 0};
+    if (CallDos(0x3000).al() < 3) return TextView{pathCopy, 0};
     uint16_t environment = PeekWord(ProgramPsp(), kPspEnvironment);
     if (environment == 0) return TextView{pathCopy, 0};
     // Variables end with an empty one; a count word and the path follow.
@@ -47,12 +44,18 @@ TextView OwnPath() {
     return TextView{pathCopy, length};
 }
 
-void WriteHandle(uint16_t handle, TextView text) {
+Registers CallDos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     Registers regs;
-    regs.ax = 0x4000;
-    regs.bx = handle;
-    regs.cx = text.length;
-    regs.dx = uint16_t(reinterpret_cast<uintptr_t>(text.text));
+    regs.ax = ax;
+    regs.bx = bx;
+    regs.cx = cx;
+    regs.dx = dx;
     regs.ds = DataSegment();
+    regs.es = DataSegment();
     CallInterrupt(0x21, regs);
+    return regs;
+}
+
+void WriteHandle(uint16_t handle, TextView text) {
+    CallDos(0x4000, handle, text.length, uint16_t(reinterpret_cast<uintptr_t>(text.text)));
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include "counted_string.h"
+#include "registers.h"
 
 extern "C" uint16_t RuntimePspSegment;
 
@@ -13,6 +14,10 @@ TextView CommandTail();
 // The program's own path, zero-terminated, as DOS 3 and later put it behind
 // the environment; empty on DOS 2 or when the environment has none.
 TextView OwnPath();
+
+// A DOS function (INT 21h) with DS = ES = the program's segment, so that
+// DX, SI and DI can point into the program's data.
+Registers CallDos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
 
 // Writes text to a DOS handle (1 = standard output).
 void WriteHandle(uint16_t handle, TextView text);

@@ -28,18 +28,6 @@ bool EndsWithIgnoringCase(TextView text, TextView end) {
 
 uint16_t Near(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
 
-Registers Dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    Registers regs;
-    regs.ax = ax;
-    regs.bx = bx;
-    regs.cx = cx;
-    regs.dx = dx;
-    regs.ds = DataSegment();
-    regs.es = DataSegment();
-    CallInterrupt(0x21, regs);
-    return regs;
-}
-
 uint16_t farBuffer[8];
 char readBuffer[64];
 char missingName[] = "NOSUCH.$$$";
@@ -54,7 +42,7 @@ void CheckFarMemory() {
     ok = ok && farBuffer[0] == 0x1234 && farBuffer[6] == 0x1234 && farBuffer[7] == 0;
     // The interrupt vector table: INT 21h's vector read two ways agrees.
     FarAddress dos = ReadVector(0x21);
-    Registers regs = Dos(0x3521);
+    Registers regs = CallDos(0x3521);
     ok = ok && dos.offset == regs.bx && dos.segment == regs.es;
     Report(ok, Literal("far memory"));
 }
@@ -66,33 +54,33 @@ void CheckPorts() {
 }
 
 void CheckCarry() {
-    Registers regs = Dos(0x3D00, 0, 0, Near(missingName));
+    Registers regs = CallDos(0x3D00, 0, 0, Near(missingName));
     bool failed = regs.Carry() && regs.ax == 2;
-    regs = Dos(0x3000);
+    regs = CallDos(0x3000);
     Report(failed && !regs.Carry() && regs.al() >= 2, Literal("interrupt carry result"));
 }
 
 void CheckOwnFile(TextView path) {
-    Registers regs = Dos(0x3D00, 0, 0, Near(path.text));
+    Registers regs = CallDos(0x3D00, 0, 0, Near(path.text));
     if (regs.Carry()) {
         Report(false, Literal("own file open"));
         return;
     }
     uint16_t handle = regs.ax;
-    regs = Dos(0x3F00, handle, 6, Near(readBuffer));
+    regs = CallDos(0x3F00, handle, 6, Near(readBuffer));
     uint16_t pages = uint16_t(uint8_t(readBuffer[4]) | (uint8_t(readBuffer[5]) << 8));
     Report(!regs.Carry() && regs.ax == 6 && readBuffer[0] == 'M' && readBuffer[1] == 'Z',
            Literal("own file read"));
     uint32_t imageEnd = uint32_t(pages) * 512;
-    regs = Dos(0x4202, handle, 0, 0);
+    regs = CallDos(0x4202, handle, 0, 0);
     uint32_t size = (uint32_t(regs.dx) << 16) | regs.ax;
     bool seekOk = !regs.Carry() && size == imageEnd + kTrailer.length;
-    regs = Dos(0x4200, handle, uint16_t(imageEnd >> 16), uint16_t(imageEnd));
+    regs = CallDos(0x4200, handle, uint16_t(imageEnd >> 16), uint16_t(imageEnd));
     seekOk = seekOk && !regs.Carry() && regs.ax == uint16_t(imageEnd);
     Report(seekOk, Literal("own file seek"));
-    regs = Dos(0x3F00, handle, sizeof readBuffer, Near(readBuffer));
+    regs = CallDos(0x3F00, handle, sizeof readBuffer, Near(readBuffer));
     Report(!regs.Carry() && TextView{readBuffer, regs.ax}.Equals(kTrailer), Literal("trailer read back"));
-    regs = Dos(0x3E00, handle);
+    regs = CallDos(0x3E00, handle);
     Report(!regs.Carry(), Literal("own file close"));
 }
 }  // namespace

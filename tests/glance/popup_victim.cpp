@@ -28,16 +28,6 @@ void Hex(uint16_t value) {
     WriteHandle(1, TextView{digits, 4});
 }
 
-Registers Dos(uint16_t ax, uint16_t dx = 0) {
-    Registers regs;
-    regs.ax = ax;
-    regs.dx = dx;
-    regs.ds = DataSegment();
-    regs.es = DataSegment();
-    CallInterrupt(0x21, regs);
-    return regs;
-}
-
 bool TailHas(char c) {
     TextView tail = CommandTail();
     for (uint16_t i = 0; i < tail.length; ++i)
@@ -51,10 +41,10 @@ extern "C" int ProgramMain() {
         WriteHandle(1, Literal("The quick brown fox jumps over the lazy dog. 0123456789\r\n"));
     if (TailHas('S')) {
         static char sub[] = "\\SUB";
-        Dos(0x3B00, Near(sub));
+        CallDos(0x3B00, 0, 0, Near(sub));
     }
-    Dos(0x1A00, Near(ownDta));
-    uint16_t psp = Dos(0x5100).bx;
+    CallDos(0x1A00, 0, 0, Near(ownDta));
+    uint16_t psp = CallDos(0x5100).bx;
     WriteHandle(1, Literal("STOP="));
     Hex(DataSegment());
     WriteHandle(1, Literal(":"));
@@ -88,9 +78,9 @@ extern "C" int ProgramMain() {
     }
     while (!VictimStop) {
     }
-    Registers dta = Dos(0x2F00);
+    Registers dta = CallDos(0x2F00);
     bool dtaOk = dta.es == DataSegment() && dta.bx == Near(ownDta);
-    bool pspOk = Dos(0x5100).bx == psp;
+    bool pspOk = CallDos(0x5100).bx == psp;
     WriteHandle(1, dtaOk ? Literal("DTA ok\r\n") : Literal("DTA changed\r\n"));
     WriteHandle(1, pspOk ? Literal("PSP ok\r\n") : Literal("PSP changed\r\n"));
     return dtaOk && pspOk ? 0 : 1;
