@@ -50,9 +50,19 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [[ -n $window ]] || fail "no DOSBox window: $(cat "$work/dosbox.log")"
-sleep 3   # the autoexec lines and GLANCE run
-
 shot() { import -window "$window" "$artefacts/$1.png"; }
+# Waits (up to about 15 s, for slow machines) until two shots in a row agree.
+settle() {
+    shot "$1"
+    for _ in $(seq 30); do
+        sleep 0.5
+        cp "$artefacts/$1.png" "$work/previous.png"
+        shot "$1"
+        local d=$(compare -metric AE "$work/previous.png" "$artefacts/$1.png" null: 2>&1)
+        [[ ${d%% *} -le 64 ]] && return 0
+    done
+    return 0
+}
 # Counts the pixels of one colour (r,g,b) in a shot.
 count_colour() {
     convert "$artefacts/$1.png" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
@@ -65,13 +75,17 @@ cell_colour() {
 }
 
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-shot prompt
+settle prompt   # the autoexec lines and GLANCE have run
 cyan="0,170,170"
 [[ $(count_colour prompt "$cyan") == 0 ]] || fail "cyan before the hot key"
 
 xdotool key --delay 40 --window "$window" alt+v
-sleep 1.5
-shot picker
+for _ in $(seq 20); do
+    sleep 0.5
+    shot picker
+    [[ $(count_colour picker "$cyan") -gt 1000 ]] && break
+done
+settle picker
 [[ $(count_colour picker "$cyan") -gt 1000 ]] || fail "no picker frame after Alt-V (see picker.png)"
 # The frame runs from row 2 to row files + 3; the list fills rows 3 to files + 2.
 for row in $(seq 3 $((files + 2))); do
@@ -83,8 +97,12 @@ done
 [[ $(cell_colour picker $((files + 4)) 63) == "srgb(0,0,0)" ]] || fail "something below the frame"
 
 xdotool key --delay 40 --window "$window" Escape
-sleep 1.5
-shot restored
+for _ in $(seq 20); do
+    sleep 0.5
+    shot restored
+    [[ $(count_colour restored "$cyan") == 0 ]] && break
+done
+settle restored
 [[ $(count_colour restored "$cyan") == 0 ]] || fail "the picker is still on the screen after Esc (see restored.png)"
 # Cell for cell the same prompt; only the blinking cursor may differ.
 differing=$(compare -metric AE "$artefacts/prompt.png" "$artefacts/restored.png" null: 2>&1)
