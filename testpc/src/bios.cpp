@@ -27,6 +27,8 @@ uint16_t Machine::Impl::InstallHandler(uint8_t vector, Service service, StubRetu
     });
     if (how == StubReturn::Retf2)
         rom.Bytes({0xCA, 0x02, 0x00});
+    else if (how == StubReturn::Retf)
+        rom.Byte(0xCB);
     else
         rom.Byte(0xCF);
     SetVector(vector, kRomSegment, at);

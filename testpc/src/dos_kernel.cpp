@@ -111,10 +111,8 @@ void Machine::Impl::InitDos() {
         // INT 27h: DX = bytes to keep from the PSP (CS).
         Terminate(0, 3, uint16_t((dx() + 15) / 16));
     }, StubReturn::Iret);
-    InstallHandler(0x25, [this] { Int25(false); }, StubReturn::Iret);
-    InstallHandler(0x26, [this] { Int25(true); }, StubReturn::Iret);
-    // INT 25h/26h return with RETF, leaving the flags word on the stack.
-    for (uint8_t n : {0x25, 0x26}) Wb(Lin(kRomSegment, uint16_t(VectorOff(n) + 2)), 0xCB);
+    InstallHandler(0x25, [this] { Int25(false); }, StubReturn::Retf);
+    InstallHandler(0x26, [this] { Int25(true); }, StubReturn::Retf);
     InstallHandler(0x24, [this] { DosDefaultInt24(); }, StubReturn::Iret);
     InstallHandler(0x23, [this] { DosDefaultInt23(); }, StubReturn::Iret);
     InstallHandler(0x22, [this] { FaultHere("INT 22h is an address, not a service"); }, StubReturn::Iret);

@@ -232,7 +232,10 @@ public:
     void InitBios();
     // Installs a default handler: the vector points at a ROM stub whose trap runs the
     // service, then returns as the real one does.
-    enum class StubReturn { Iret, Retf2 };
+    // Iret: DOS and hardware services. Retf2: BIOS services, results in the
+    // flags. Retf: absolute disk read and write, which leave the caller's
+    // flags word on the stack.
+    enum class StubReturn { Iret, Retf2, Retf };
     uint16_t InstallHandler(uint8_t vector, Service service, StubReturn how, bool enableInterrupts = false);
     std::array<uint64_t, 256> handlerCalls{};
     std::array<uint64_t, 256> intInstructions{};
