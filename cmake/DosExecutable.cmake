@@ -32,7 +32,7 @@ function(add_dos_executable name)
     target_compile_definitions(${name} PRIVATE TARGET_DOS=1)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/runtime)
     string(TOUPPER ${name} upper)
-    set(link_options -m16 -nostdlib -static -Wl,--gc-sections -Wl,--no-check-sections
+    set(link_options -m16 -nostdlib -static -Wl,--gc-sections
         -Wl,-T,${DOS_LINKER_SCRIPT} -Wl,-Map,${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
     if(ARG_STACK_SIZE)
         list(APPEND link_options -Wl,--defsym,__stack_size=${ARG_STACK_SIZE})
