@@ -21,15 +21,13 @@ _start:
     movw %es, %dx                   /* DOS leaves ES = DS = the PSP */
     movw %ax, %ds
     movw %ax, %es
-    movw %dx, RuntimePspSegment
     cld
     movl $__bss_start, %edi
     movl $__bss_end, %ecx
     subl %edi, %ecx
     xorl %eax, %eax
-    movw RuntimePspSegment, %dx     /* survives the clear: bss is after data */
     rep stosb
-    movw %dx, RuntimePspSegment
+    movw %dx, RuntimePspSegment     /* in .bss: stored after the clear */
     xorl %ebx, %ebx
     xorl %esi, %esi
     xorl %edi, %edi
