@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "absolute_disk_program.h"
 #include "probe.h"
 #include "testpc/fixture.h"
 
@@ -169,22 +170,7 @@ TEST_F(DosTest, CurrentPspIsTheOneFunction50hSet) {
 // the stack and the result in the live flags, as DOS leaves them.
 TEST_F(DosTest, AbsoluteDiskCallsLeaveTheFlagsWordOnTheStack) {
     for (uint8_t vector : {0x25, 0x26}) {
-        const std::vector<uint8_t> code = {
-            0x89, 0xE6,                    // mov si,sp
-            0xB0, 0x02, 0xB9, 0x01, 0x00,  // mov al,2; mov cx,1
-            0xBA, 0x00, 0x00,              // mov dx,0
-            0xBB, 0x00, 0x03,              // mov bx,0300h
-            0xF9,                          // stc: the service must clear it
-            0xCD, vector,                  // int 25h / 26h
-            0x9C,                          // pushf
-            0x8F, 0x06, 0x04, 0x02,        // pop [0204h]: the flags it returned
-            0x89, 0xE7,                    // mov di,sp
-            0x9D,                          // popf: the word it left
-            0x29, 0xFE,                    // sub si,di
-            0x89, 0x36, 0x00, 0x02,        // mov [0200h],si
-            0xB8, 0x00, 0x4C, 0xCD, 0x21,  // mov ax,4C00h; int 21h
-        };
-        pc().Files().AddFile("\\ABSDISK.COM", code);
+        pc().Files().AddFile("\\ABSDISK.COM", AbsoluteDiskProgram(vector));
         ASSERT_EQ(pc().RunProgram("ABSDISK.COM").reason, StopReason::Exited);
         EXPECT_EQ(Word(0x200), 2) << "one flags word left by INT " << std::hex << int(vector);
         EXPECT_EQ(Word(0x204) & 1, 0) << "carry clear: success";
