@@ -201,6 +201,7 @@ public:
     VideoWriteGuard videoGuard;
     void SetVideoGuard(const VideoWriteGuard& guard);
     void OnVideoWrite(uint64_t address, int size);
+    std::string HookCsIp() const;  // CS:IP of the instruction a memory hook runs for
     std::vector<AddressRange> VisibleVideo() const;  // display memory offsets the screen shows
     void OnProtectedWrite(uint64_t address, int size);
 
