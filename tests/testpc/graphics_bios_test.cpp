@@ -205,6 +205,7 @@ TEST(Video7Bios, ItsModesOnlyThroughItsOwnCalls) {
     s.Int10(0x6F05, 0x0066).Int10(0x6F04).Int10(0x0F00);       // 640x400x256
     s.Int10(0x6F05, 0x0012).Int10(0x6F04);                     // a standard mode through 6F05h
     s.Int10(0x6F05, 0x0069).Int10(0x6F04).Int10(0x0F00);
+    s.Int10(0x6F05, 0x002E).Int10(0x6F05, 0x001A);            // a Tseng mode, a table number: ignored
     auto answers = s.Run(pc);
     EXPECT_EQ(Word(answers, 5 * 8) & 0xFF, 0x03);
     EXPECT_EQ(Word(answers, 7 * 8) & 0xFF, 0x66) << "AX=6F04h";
@@ -212,6 +213,7 @@ TEST(Video7Bios, ItsModesOnlyThroughItsOwnCalls) {
     EXPECT_EQ(Word(answers, 10 * 8) & 0xFF, 0x12);
     EXPECT_EQ(Word(answers, 12 * 8) & 0xFF, 0x69);
     EXPECT_EQ(Word(answers, 13 * 8), 0x6469);
+    EXPECT_EQ(pc.VideoMode(), 0x69);
     testpc::IndexFrame f = pc.Frame();
     EXPECT_EQ(f.width, 800);
     EXPECT_EQ(f.height, 600);

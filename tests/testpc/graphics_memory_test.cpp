@@ -307,6 +307,12 @@ TEST(HerculesMemory, FourBanksAndTwoPagesWhereTheSwitchAllowsThem) {
     EXPECT_EQ(pc.Frame().At(1, 0), 1) << "page 1 shows B800h";
     EXPECT_EQ(pc.ReadByte(0x40, 0x49), 7) << "the BIOS still thinks mode 7";
 
+    testpc::Machine textOnly(Config(Adapter::Hercules));
+    VideoScript noSwitch;
+    noSwitch.Out(0x3B8, 0x0A);
+    noSwitch.Run(textOnly);
+    EXPECT_FALSE(textOnly.GraphicsShown()) << "3BFh does not allow graphics";
+
     testpc::Machine locked(Config(Adapter::Hercules));
     VideoScript t;
     t.Out(0x3BF, 0x01).Poke(0xB000, 0, 0xFF).Out(0x3B8, 0x8A).Poke(0xB800, 0, 0x12).Peek(0xB800, 0);

@@ -74,6 +74,12 @@ TEST_F(PictureTest, TextPageShownIsTheCrtcStart) {
     back.Int10(0x0500);
     back.Run(pc());
     EXPECT_EQ(Frame().At(0, 0), 0) << "page 0 is blank";
+    // After an 8x8 font load a page is 80 x 50 x 2 + 256 = 2040h bytes long.
+    VideoScript fifty;
+    fifty.Int10(0x1112).Fill(0xB800, 0x2040, 160, 0xDB).Int10(0x0501);
+    fifty.Run(pc());
+    EXPECT_EQ(pc().ReadWord(0x40, 0x4E), 0x2040);
+    EXPECT_EQ(Frame().At(0, 0), 0xDB & 15) << "page 1 starts at 2040h";
 }
 
 TEST_F(PictureTest, ADisabledDisplayShowsBlack) {
