@@ -58,7 +58,7 @@ std::vector<Case> VisiblePageCases() {
     m13.Int10(0x0013);
     m3.Int10(0x0003);
     cga4.Int10(0x0004);
-    herc.Out(0x3BF, 0x01).Out(0x3B8, 0x0A);
+    herc.Out(0x3BF, 0x01).HerculesGraphicsCrtc().Out(0x3B8, 0x0A);
     tseng4.Int10(0x002E).Out(0x3CD, 0x44);  // bank 4 holds the last 45,056 bytes of 640x480
     ega0d.Int10(0x000D);
     ega0dPage1.Int10(0x000D).Int10(0x0501);

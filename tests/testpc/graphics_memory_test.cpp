@@ -235,13 +235,15 @@ TEST(SuperVgaBanks, Video7BankBitsNeedTheExtensionsEnabled) {
     testpc::Machine pc(Config(Adapter::Video7));
     VideoScript s;
     s.Int10(0x6F05, 0x0067).Seq(0xF9, 0x01).Poke(0xA000, 0, 0x11);  // extensions off: bank 0
+    s.Out(0x3C2, 0xE3).In(0x3CC).Out(0x3C2, 0xC3);                   // bank bit 1 reads back at 3CCh
     s.Seq(0x06, 0xEA).Seq(0xF9, 0x01).Poke(0xA000, 0, 0x22);        // bank 1
     s.Out(0x3C4, 0x06).In(0x3C5).Seq(0x06, 0xAE).Out(0x3C4, 0x06).In(0x3C5);
     auto answers = s.Run(pc);
     EXPECT_EQ(pc.DisplayByte(0), 0x11);
     EXPECT_EQ(pc.DisplayByte(0x10000), 0x22);
-    EXPECT_EQ(answers.at(8), 1) << "enabled";
-    EXPECT_EQ(answers.at(9), 0) << "disabled";
+    EXPECT_EQ(answers.at(8), 0xE3);
+    EXPECT_EQ(answers.at(9), 1) << "enabled";
+    EXPECT_EQ(answers.at(10), 0) << "disabled";
 }
 
 // Even lines from B800:0000, odd lines from B800:2000, on every adapter with the CGA modes.
@@ -285,7 +287,7 @@ TEST(HerculesMemory, FourBanksAndTwoPagesWhereTheSwitchAllowsThem) {
     testpc::Machine pc(Config(Adapter::Hercules));
     VideoScript s;
     s.Out(0x3B8, 0x0A).Poke(0xB800, 0, 0x80).Peek(0xB800, 0);  // no switch: text, nothing at B800h
-    s.Out(0x3BF, 0x03).Out(0x3B8, 0x0A);
+    s.Out(0x3BF, 0x03).Out(0x3B8, 0x02).HerculesGraphicsCrtc().Out(0x3B8, 0x0A);
     s.Poke(0xB000, 0x0000, 0x80).Poke(0xB000, 0x2000, 0x40).Poke(0xB000, 0x4000, 0x20).Poke(0xB000, 0x6000, 0x10);
     s.Poke(0xB000, 0x005A, 0x01).Poke(0xB800, 0x0000, 0x5A).Peek(0xB800, 0);
     auto answers = s.Run(pc);
@@ -315,10 +317,19 @@ TEST(HerculesMemory, FourBanksAndTwoPagesWhereTheSwitchAllowsThem) {
 
     testpc::Machine locked(Config(Adapter::Hercules));
     VideoScript t;
-    t.Out(0x3BF, 0x01).Poke(0xB000, 0, 0xFF).Out(0x3B8, 0x8A).Poke(0xB800, 0, 0x12).Peek(0xB800, 0);
+    t.Out(0x3BF, 0x01).HerculesGraphicsCrtc().Poke(0xB000, 0, 0xFF).Out(0x3B8, 0x8A).Poke(0xB800, 0, 0x12).Peek(0xB800, 0);
     EXPECT_EQ(t.Run(locked).at(0), 0xFF);
     EXPECT_TRUE(locked.GraphicsShown());
     EXPECT_EQ(locked.Frame().At(0, 0), 1) << "page 0 shows: the page bit was not allowed";
+
+    // Graphics with the text mode's 6845 values: not a 720x348 picture.
+    testpc::Machine untimed(Config(Adapter::Hercules));
+    VideoScript u;
+    u.Out(0x3BF, 0x01).Out(0x3B8, 0x0A);
+    u.Run(untimed);
+    testpc::IndexFrame wreck = untimed.Frame();
+    EXPECT_TRUE(untimed.GraphicsShown());
+    EXPECT_NE(wreck.width * 1000 + wreck.height, 720 * 1000 + 348);
 }
 
 // AH=05h in the EGA modes: page x page size into 0040:004E and the CRTC start.

@@ -57,7 +57,7 @@ TEST_F(PictureTest, EachModeAtItsOwnSize) {
     // Hercules graphics come from its ports, not from the BIOS.
     config.adapter = Adapter::Hercules;
     VideoScript herc;
-    herc.Out(0x3BF, 0x01).Out(0x3B8, 0x0A);
+    herc.Out(0x3BF, 0x01).HerculesGraphicsCrtc().Out(0x3B8, 0x0A);
     herc.Run(pc());
     EXPECT_EQ(Screenshot().width, 720);
     EXPECT_EQ(Frame().height, 348);
