@@ -36,6 +36,8 @@ uint16_t Machine::Impl::InstallHandler(uint8_t vector, Service service, StubRetu
 }
 
 void Machine::Impl::NoteEmptyPoll() {
+    // DOS's own wait loop polls too; the run stops where it idles.
+    if (!dosCalls.empty() && dosCalls.back().waitingForKey) return;
     if (untilKind == Until::Kind::KeyWait && keyQueue.empty() && !kbdFull) {
         emptyPoll = true;
         RequestStop();
@@ -148,6 +150,24 @@ void Machine::Impl::Int13() {
             SetAH(Bda(0x41));
             SetFlag(1, false);
             break;
+        case 0x02:    // read sectors: the test disk has no sectors behind it, they read as zeros
+        case 0x03: {  // write sectors: accepted
+            auto drive = failingDrives.find('C');
+            bool notReady = (dl() & 0x80) && drive != failingDrives.end() && drive->second.failure.times != 0;
+            if (!(dl() & 0x80) || notReady) {
+                SetAH(0x80);  // time-out: no floppy, or the drive does not answer
+                SetFlag(1, true);
+                break;
+            }
+            if (ah() == 0x02) {
+                uint32_t to = Lin(es(), bx());
+                for (uint32_t i = 0; i < uint32_t(al()) * 512; ++i) Wb(to + i, 0);
+                DropCode(to, to + uint32_t(al()) * 512);
+            }
+            SetAH(0);
+            SetFlag(1, false);
+            break;
+        }
         default:
             FaultHere("INT 13h function AH=" + Hex2(ah()) + " is not implemented in the test PC");
     }

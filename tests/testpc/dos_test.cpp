@@ -9,6 +9,7 @@
 namespace {
 
 using testpc::StopReason;
+using testpc::Until;
 
 class DosTest : public testpc::TestPc {
 protected:
@@ -266,6 +267,112 @@ TEST(PrinterDevice, OutOfPaperMidWayIsACriticalErrorAndItsAnswerHolds) {
         EXPECT_EQ(pc.ReadWord(psp, 0x20A), 4) << "CX as the caller set it";
         EXPECT_EQ(pc.PrinterLog().size(), c.biosCalls) << c.tail;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// DOS keeps one stack for character I/O (01h-0Ch), one for the other
+// functions and one for critical errors: a call that needs the stack an
+// outer call is still using fails the run and names both calls; what DOS
+// allows from the idle interrupt and from INT 24h handlers goes through.
+TEST(DosReentry, OnlyWhatDosAllowsRunsWhileAnotherCallIsInProgress) {
+    struct Case {
+        const char* name;
+        char mode;             // see reenter.S
+        uint8_t function;      // called from the hook
+        uint8_t dosMajor;
+        const char* outer;     // the call in progress that the fault names, or nullptr: allowed
+    };
+    const Case cases[] = {
+        {"disk call from the idle interrupt", 'I', 0x3D, 5, nullptr},
+        {"PSP from the idle interrupt", 'I', 0x51, 5, nullptr},
+        {"character output from the idle interrupt", 'I', 0x02, 5, "08h"},
+        {"DOS 2: PSP from the idle interrupt", 'I', 0x51, 2, "08h"},
+        {"DOS 2: PSP with the critical-error flag raised", 'D', 0x51, 2, nullptr},
+        {"disk call from the timer during a disk call", 'T', 0x4E, 5, "3Dh"},
+        {"PSP from the timer during a disk call", 'T', 0x51, 5, nullptr},
+        {"disk call from INT 24h", 'C', 0x3D, 5, "3Fh"},
+        {"extended error from INT 24h", 'C', 0x59, 5, nullptr},
+        {"character output from INT 24h", 'C', 0x02, 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        testpc::MachineConfig cfg;
+        cfg.dosMajor = c.dosMajor;
+        cfg.instructionsPerTick = 5000;
+        if (c.mode == 'T') cfg.dosCallTicks = 5;
+        testpc::Machine m(cfg);
+        m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
+        if (c.mode == 'C') m.FailFile("C:\\DATA.TXT", {0x0B, -1});
+        std::string tail = std::string(" ") + c.mode + char(c.function);
+        m.Load(m.AddProgram(GUEST_DIR "/reenter.COM"), tail);
+        const uint16_t psp = m.Program().psp;
+        std::string fault;
+        try {
+            if (c.mode == 'I' || c.mode == 'D') {
+                m.Run(Until::KeyWait());
+                m.TypeText("a");
+            }
+            m.Run(Until::Exit());
+        } catch (const testpc::GuestFault& f) {
+            fault = f.what();
+        }
+        char inner[48], outer[48];
+        std::snprintf(inner, sizeof inner, "function %02Xh called from %04X:", c.function, psp);
+        std::snprintf(outer, sizeof outer, "while function %s (called from %04X:", c.outer ? c.outer : "", psp);
+        if (c.outer) {
+            EXPECT_NE(fault.find("DOS re-entered"), std::string::npos) << c.name << ": " << fault;
+            EXPECT_NE(fault.find(inner), std::string::npos) << c.name << ": " << fault;
+            EXPECT_NE(fault.find(outer), std::string::npos) << c.name << ": " << fault;
+        } else {
+            EXPECT_EQ(fault, "") << c.name;
+            EXPECT_EQ(m.ReadByte(psp, 0x300), 1) << c.name << ": the hook made its call";
+        }
+    }
+}
+
+// A resident program's INT 16h hook sees DOS's console input and its INT 13h
+// hook sees DOS's file I/O, both with InDOS raised; the idle interrupt comes
+// with the waits of 01h-0Ch only, not with handle reads of CON.
+TEST(DosDevices, ConsoleInputGoesThroughInt16hAndFilesThroughInt13h) {
+    testpc::MachineConfig cfg;
+    cfg.instructionsPerTick = 5000;
+    testpc::Machine m(cfg);
+    m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
+    m.Load(m.AddProgram(GUEST_DIR "/hooks.COM"));
+    ASSERT_EQ(m.Run(Until::KeyWait()).reason, StopReason::WaitingForKey);  // 0Bh finds no key
+    ASSERT_EQ(m.Run(Until::KeyWait()).reason, StopReason::WaitingForKey);  // 08h waits
+    m.TypeText("a");
+    ASSERT_EQ(m.Run(Until::KeyWait()).reason, StopReason::WaitingForKey);  // 3Fh on CON waits
+    m.TypeText("bc\r");
+    ASSERT_EQ(m.Run(Until::Exit()).reason, StopReason::Exited);
+    const uint16_t psp = m.Program().psp;
+    struct Counts {
+        int polls, reads, disk, idle;
+    };
+    auto row = [&](int r) {
+        auto w = [&](int i) { return int(m.ReadWord(psp, uint16_t(0x300 + r * 8 + i * 2))); };
+        return Counts{w(0), w(1), w(2), w(3)};
+    };
+    auto delta = [&](int r) {
+        Counts now = row(r), before = r ? row(r - 1) : Counts{0, 0, 0, 0};
+        return Counts{now.polls - before.polls, now.reads - before.reads, now.disk - before.disk,
+                      now.idle - before.idle};
+    };
+    Counts status = delta(0), keyRead = delta(1), lineRead = delta(2), fileRead = delta(3);
+    EXPECT_GE(status.polls, 1);
+    EXPECT_EQ(status.reads, 0);
+    EXPECT_GE(status.idle, 1) << "0Bh with no key issues the idle interrupt";
+    EXPECT_GE(keyRead.polls, 1);
+    EXPECT_EQ(keyRead.reads, 1);
+    EXPECT_GE(keyRead.idle, 1);
+    EXPECT_GE(lineRead.polls, 1);
+    EXPECT_EQ(lineRead.reads, 3) << "b, c and Enter";
+    EXPECT_EQ(lineRead.idle, 0) << "no idle interrupt during a handle read";
+    EXPECT_GE(fileRead.disk, 2) << "the open and the read";
+    EXPECT_EQ(fileRead.polls + fileRead.reads + fileRead.idle, 0);
+    EXPECT_EQ(status.disk + keyRead.disk + lineRead.disk, 0);
 }
 
 }  // namespace
