@@ -21,18 +21,47 @@ constexpr uint16_t kUnhandledBase = 0xE000;  // F000:E000 + 4n: vectors nobody s
 uint16_t Machine::Impl::InstallHandler(uint8_t vector, Service service, StubReturn how, bool enableInterrupts) {
     uint16_t at = rom.Here();
     if (enableInterrupts) rom.Byte(0xFB);  // as the BIOS services do on entry
-    rom.Trap([this, vector, service = std::move(service)] {
+    const bool mayBeSlow = vector == 0x10 || vector == 0x13 || vector == 0x14 || vector == 0x17;
+    rom.Trap([this, vector, mayBeSlow, service = std::move(service)] {
         ++handlerCalls[vector];
         service();
+        if (mayBeSlow) StartSlowBios(vector);
     });
+    const uint16_t returnAt = rom.Here();
     if (how == StubReturn::Retf2)
         rom.Bytes({0xCA, 0x02, 0x00});
     else if (how == StubReturn::Retf)
         rom.Byte(0xCB);
     else
         rom.Byte(0xCF);
+    if (mayBeSlow) {
+        // The wait of a slow call: interrupts enabled, the results already in the registers.
+        SlowBios& slow = slowBios[vector];
+        slow.returnAt = returnAt;
+        slow.waitAt = rom.Here();
+        rom.Byte(0xFB);
+        rom.Trap([this, vector] {
+            SlowBios& s = slowBios[vector];
+            if (s.until.empty() || ticks >= s.until.back()) {
+                if (!s.until.empty()) s.until.pop_back();
+                W(UC_X86_REG_EIP, s.returnAt);
+                return;
+            }
+            idle = IdleKind::Halt;
+            RequestStop();
+        });
+        rom.JumpShort(slow.waitAt);
+    }
     SetVector(vector, kRomSegment, at);
     return at;
+}
+
+void Machine::Impl::StartSlowBios(uint8_t vector) {
+    SlowBios& slow = slowBios[vector];
+    if (slow.ticks == 0 || slow.calls == 0 || cs() != kRomSegment || ip() != slow.returnAt) return;
+    if (slow.calls > 0) --slow.calls;
+    slow.until.push_back(ticks + slow.ticks);
+    W(UC_X86_REG_EIP, slow.waitAt);
 }
 
 void Machine::Impl::NoteEmptyPoll() {
@@ -45,6 +74,10 @@ void Machine::Impl::NoteEmptyPoll() {
 }
 
 void Machine::Impl::InitBios() {
+    slowBios[0x10].ticks = cfg.biosCallTicks.video;
+    slowBios[0x13].ticks = cfg.biosCallTicks.disk;
+    slowBios[0x14].ticks = cfg.biosCallTicks.serial;
+    slowBios[0x17].ticks = cfg.biosCallTicks.printer;
     // Every vector first leads to a trap that fails the run with its number.
     for (int n = 0; n < 256; ++n) {
         Assembler a{*this, kRomSegment, uint16_t(kUnhandledBase + 4 * n)};

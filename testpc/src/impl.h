@@ -238,6 +238,15 @@ public:
     // flags word on the stack.
     enum class StubReturn { Iret, Retf2, Retf };
     uint16_t InstallHandler(uint8_t vector, Service service, StubReturn how, bool enableInterrupts = false);
+    // Slow BIOS services: each call stays `ticks` ticks in a wait loop of its stub.
+    struct SlowBios {
+        uint32_t ticks = 0;
+        int calls = -1;                 // calls still slow; -1: all
+        std::vector<uint64_t> until;    // the tick each waiting call ends at, innermost last
+        uint16_t returnAt = 0, waitAt = 0;
+    };
+    std::map<uint8_t, SlowBios> slowBios;  // vectors 10h, 13h, 14h, 17h
+    void StartSlowBios(uint8_t vector);
     std::array<uint64_t, 256> handlerCalls{};
     std::array<uint64_t, 256> intInstructions{};
     Until::Kind untilKind = Until::Kind::Exit;

@@ -201,6 +201,12 @@ uint8_t Machine::CriticalErrorFlag() const { return impl_->Rb(Impl::Lin(kDosSegm
 uint16_t Machine::CurrentPsp() const { return impl_->currentPsp; }
 
 void Machine::SetDosCallTicks(uint32_t ticks) { impl_->cfg.dosCallTicks = ticks; }
+void Machine::SetBiosCallTicks(uint8_t vector, uint32_t ticks, int calls) {
+    auto it = impl_->slowBios.find(vector);
+    if (it == impl_->slowBios.end()) throw std::invalid_argument("only INT 10h, 13h, 14h and 17h can be slow");
+    it->second.ticks = ticks;
+    it->second.calls = calls;
+}
 uint64_t Machine::InterruptsIssued(uint8_t n) const { return impl_->handlerCalls[n]; }
 uint64_t Machine::IntInstructions(uint8_t n) const { return impl_->intInstructions[n]; }
 

@@ -376,3 +376,40 @@ TEST(DosDevices, ConsoleInputGoesThroughInt16hAndFilesThroughInt13h) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slow BIOS service keeps its caller for the ticks asked, with interrupts
+// enabled (the timer goes on counting), and still answers as it does.
+TEST(SlowBios, CallsStayInTheServiceForTheConfiguredTicks) {
+    struct Case {
+        uint8_t vector;
+        uint16_t ax, dx;
+        uint16_t answerAx;  // AX the service answers
+    };
+    const Case cases[] = {
+        {0x10, 0x0F00, 0, 0x5003},       // video mode: 80 columns, mode 3
+        {0x13, 0x0000, 0x0080, 0x0000},  // disk reset
+        {0x14, 0x0300, 0, 0x6000},       // serial status
+        {0x17, 0x0200, 0, 0x9000},       // printer status: selected, not busy
+    };
+    for (const Case& c : cases) {
+        testpc::MachineConfig cfg;
+        cfg.instructionsPerTick = 5000;
+        testpc::Machine pc(cfg);
+        pc.SetBiosCallTicks(c.vector, 6, 1);  // the next call only
+        uint32_t before = pc.BiosTicks();
+        auto slow = probe::Call(pc, c.vector, c.ax, 0, 0, c.dx);
+        uint32_t spent = pc.BiosTicks() - before;
+        EXPECT_GE(spent, 6u) << int(c.vector);
+        EXPECT_EQ(slow.ax, c.answerAx) << int(c.vector);
+        before = pc.BiosTicks();
+        auto fast = probe::Call(pc, c.vector, c.ax, 0, 0, c.dx);
+        EXPECT_LT(pc.BiosTicks() - before, 2u) << int(c.vector) << ": only one call was to be slow";
+        EXPECT_EQ(fast.ax, c.answerAx) << int(c.vector);
+    }
+    testpc::Machine pc;
+    EXPECT_THROW(pc.SetBiosCallTicks(0x16, 5), std::invalid_argument);
+}
+
+}  // namespace

@@ -54,6 +54,11 @@ struct MachineConfig {
     // File and directory calls (3Ch..42h, 4Eh, 4Fh) stay inside DOS, InDOS raised and
     // interrupts enabled, for this many timer ticks (a slow disk).
     uint32_t dosCallTicks = 0;
+    // BIOS video, disk, serial and printer calls (INT 10h, 13h, 14h, 17h) stay
+    // inside the BIOS service, interrupts enabled, for this many timer ticks.
+    struct BiosCallTicks {
+        uint32_t video = 0, disk = 0, serial = 0, printer = 0;
+    } biosCallTicks;
     MouseMode mouse = MouseMode::Absent;
     // INT 17h status byte of LPT1 until the test sets another (90h: selected, not busy).
     uint8_t printerStatus = 0x90;

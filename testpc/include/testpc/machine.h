@@ -204,6 +204,10 @@ public:
     void FailFile(const std::string& dosPath, CriticalFailure failure = {});
     int CriticalErrorsRaised() const;        // INT 24h calls made by DOS
     void SetDosCallTicks(uint32_t ticks);    // see MachineConfig::dosCallTicks
+    // The next `calls` calls of BIOS vector 10h, 13h, 14h or 17h (-1: every
+    // call from now on) stay that many ticks inside the service; see
+    // MachineConfig::biosCallTicks. A call already waiting keeps its end.
+    void SetBiosCallTicks(uint8_t vector, uint32_t ticks, int calls = -1);
     uint8_t InDosFlag() const;
     uint8_t CriticalErrorFlag() const;
     // The PSP segment DOS 50h sets and 51h/62h report: whose process DOS works for now.
