@@ -118,11 +118,22 @@ void Machine::Impl::StartCritical(uint16_t ax, uint8_t errorCode, uint16_t heade
     pendingCritical.allowed = allowed;
     pendingCritical.onIgnore = std::move(ignore);
     pendingCritical.onFail = std::move(fail);
+    // As DOS does: back on the caller's stack, which holds the registers of
+    // the call (AX on top ... ES) above the call's own INT 21h frame; DS and
+    // ES are DOS's; InDOS is lowered and the critical-error flag raised
+    // while the handler runs.
+    const CpuRegisters& e = dosCalls.empty() ? pendingCritical.caller : dosCalls.back().entry;
+    for (uint32_t r : {uint32_t(e.es), uint32_t(e.ds), e.ebp, e.edi, e.esi, e.edx, e.ecx, e.ebx, e.eax})
+        Push(uint16_t(r));
     SetAX(uint16_t(ax | (allowed << 8)));
     SetDI(errorCode);
     SetBP(kDosSegment);
     SetSI(header);
+    SetSeg(UC_X86_REG_DS, kDosSegment);
+    SetSeg(UC_X86_REG_ES, kDosSegment);
     Wb(Lin(kDosSegment, critOffset), 1);
+    const uint32_t indos = Lin(kDosSegment, indosOffset);
+    Wb(indos, uint8_t(Rb(indos) - 1));
     W(UC_X86_REG_EIP, dosCritCall);
 }
 
@@ -131,6 +142,8 @@ void Machine::Impl::CriticalAnswered() {
     PendingCritical p = std::move(pendingCritical);
     pendingCritical = {};
     Wb(Lin(kDosSegment, critOffset), 0);
+    const uint32_t indos = Lin(kDosSegment, indosOffset);
+    Wb(indos, uint8_t(Rb(indos) + 1));
     if (!p.active) {
         FaultHere("INT 24h returned with no critical error pending");
         return;

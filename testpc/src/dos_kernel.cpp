@@ -519,9 +519,40 @@ void Machine::Impl::Terminate(uint8_t code, uint8_t type, std::optional<uint16_t
 
 void Machine::Impl::DosDefaultInt23() { Terminate(0, 1, std::nullopt); }
 
+namespace {
+// What COMMAND.COM says for each critical-error code (DI).
+constexpr const char* kCriticalErrorTexts[] = {
+    "Write protect error", "Invalid unit", "Not ready", "Bad command", "Data error",
+    "Bad call format", "Seek error", "Non-DOS disk", "Sector not found", "Printer out of paper error",
+    "Write fault error", "Read fault error", "General failure",
+};
+}  // namespace
+
+// The shell's handler: the message and the question on the console, as
+// COMMAND.COM writes them; nobody types an answer, so it takes fail where
+// the call allows it, else abort.
 void Machine::Impl::DosDefaultInt24() {
-    // No one to ask: fail the call where DOS allows it, else abort the program.
-    SetAL((ah() & 0x08) ? 3 : 2);
+    ++dosPrompts;
+    const uint8_t flags = ah(), code = uint8_t(di());
+    const bool characterDevice = (flags & 0x80) && (Rw(Lin(bp(), uint16_t(si() + 4))) & 0x8000);
+    std::string where;
+    if (characterDevice) {
+        where = "device ";
+        for (uint16_t i = 0; i < 8; ++i) where += char(Rb(Lin(bp(), uint16_t(si() + 10 + i))));
+        while (where.back() == ' ') where.pop_back();
+    } else {
+        where = std::string("drive ") + char('A' + al());
+    }
+    std::string text = std::string("\r\n") +
+                       (code < std::size(kCriticalErrorTexts) ? kCriticalErrorTexts[code] : "General failure") +
+                       ((flags & 0x01) ? " writing " : " reading ") + where + "\r\nAbort";
+    if (flags & 0x10) text += ", Retry";
+    if (flags & 0x20) text += ", Ignore";
+    if (flags & 0x08) text += ", Fail";
+    const bool fail = flags & 0x08;
+    text += std::string("?") + (fail ? "F" : "A") + "\r\n";
+    for (char ch : text) DosOutput(uint8_t(ch));
+    SetAL(fail ? 3 : 2);
 }
 
 void Machine::Impl::Int25(bool write) {

@@ -343,6 +343,7 @@ public:
     std::map<char, CriticalMark> failingDrives;
     std::map<std::string, CriticalMark> failingFiles;
     int criticalErrors = 0;
+    int dosPrompts = 0;             // critical-error prompts the shell's INT 24h handler showed
     PendingCritical pendingCritical;
     ProgramInfo program;
     bool atPrompt = false;

@@ -196,6 +196,7 @@ void Machine::FailFile(const std::string& dosPath, CriticalFailure failure) {
     impl_->failingFiles[*c] = {failure};
 }
 int Machine::CriticalErrorsRaised() const { return impl_->criticalErrors; }
+int Machine::DosPromptsShown() const { return impl_->dosPrompts; }
 uint8_t Machine::InDosFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->indosOffset)); }
 uint8_t Machine::CriticalErrorFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->critOffset)); }
 uint16_t Machine::CurrentPsp() const { return impl_->currentPsp; }

@@ -413,3 +413,63 @@ TEST(SlowBios, CallsStayInTheServiceForTheConfiguredTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// INT 24h is entered as MS-DOS enters it: on the caller's stack, with the
+// registers of the failing call pushed above the call's own INT 21h frame,
+// DS and ES DOS's own, InDOS lowered and the critical-error flag raised.
+TEST(CriticalError, HandlerFindsDosRegisterFrameOnTheStack) {
+    testpc::Machine m;
+    m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
+    m.FailFile("C:\\DATA.TXT", {0x0B, -1});
+    ASSERT_EQ(m.RunProgram(m.AddProgram(GUEST_DIR "/critfram.COM")).reason, StopReason::Exited);
+    const uint16_t psp = m.Program().psp;
+    auto word = [&](uint16_t at) { return m.ReadWord(psp, at); };
+    const uint16_t handle = word(0x300 + 2);
+    EXPECT_GE(handle, 5);
+    const uint16_t frame[9] = {0x3F00, handle, 4, word(0x300 + 6), 0x1111, 0x2222, 0x3333, psp, 0x4444};
+    const char* names[9] = {"AX", "BX", "CX", "DX", "SI", "DI", "BP", "DS", "ES"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(word(uint16_t(0x300 + 2 * i)), frame[i]) << names[i];
+    EXPECT_NE(word(0x306), 0) << "DX: the buffer's offset";
+    EXPECT_EQ(word(0x314), psp) << "the read's INT 21h frame: CS";
+    EXPECT_EQ(m.ReadByte(psp, uint16_t(word(0x312) - 2)), 0xCD) << "its IP is after the INT 21h";
+    EXPECT_NE(word(0x318), psp) << "DS is not the caller's";
+    EXPECT_NE(word(0x31A), 0x4444) << "ES is not the caller's";
+    EXPECT_EQ(m.ReadByte(psp, 0x31C), 0) << "InDOS lowered during INT 24h";
+    EXPECT_EQ(m.ReadByte(psp, 0x31D), 1) << "critical-error flag raised";
+    EXPECT_EQ(word(0x31E), 83) << "the read failed as answered";
+    EXPECT_EQ(m.InDosFlag(), 0);
+    EXPECT_EQ(m.CriticalErrorFlag(), 0);
+}
+
+// With no handler of the program's own, the shell's handler writes DOS's
+// question to the screen and takes the answer itself; the prompts are counted.
+TEST(CriticalError, WithoutAHandlerDosAsksOnTheScreen) {
+    struct Case {
+        uint8_t dosMajor;
+        const char* question;  // as shown, with the answer taken
+        uint8_t exitType;      // 0: the call failed and the program went on; 2: aborted
+    };
+    const Case cases[] = {
+        {5, "Abort, Retry, Ignore, Fail?F", 0},
+        {2, "Abort, Retry, Ignore?A", 2},  // DOS 2 has no fail: the program is aborted
+    };
+    for (const Case& c : cases) {
+        testpc::MachineConfig cfg;
+        cfg.dosMajor = c.dosMajor;
+        testpc::Machine m(cfg);
+        m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
+        m.FailDrive('C', {0x02, 1});
+        ASSERT_EQ(m.RunProgram(m.AddProgram(GUEST_DIR "/plainrd.COM")).reason, StopReason::Exited);
+        EXPECT_EQ(m.DosPromptsShown(), 1) << int(c.dosMajor);
+        EXPECT_EQ(m.ExitType(), c.exitType) << int(c.dosMajor);
+        std::string screen = m.ScreenUtf8();
+        EXPECT_NE(screen.find(std::string("Not ready reading drive C\n") + c.question), std::string::npos) << screen;
+        if (c.exitType == 0) {
+            EXPECT_EQ(m.ReadWord(m.Program().psp, 0x202), 83) << "the open failed on the answer fail";
+        }
+    }
+}
+
+}  // namespace

@@ -203,6 +203,10 @@ public:
     // Reads and writes of this file (opening still works) fail through INT 24h.
     void FailFile(const std::string& dosPath, CriticalFailure failure = {});
     int CriticalErrorsRaised() const;        // INT 24h calls made by DOS
+    // Times the shell's own INT 24h handler (the one in force when no program
+    // has set its own) showed "Abort, Retry, Fail?" on the console and took
+    // the answer itself: fail where the call allows it, else abort.
+    int DosPromptsShown() const;
     void SetDosCallTicks(uint32_t ticks);    // see MachineConfig::dosCallTicks
     // The next `calls` calls of BIOS vector 10h, 13h, 14h or 17h (-1: every
     // call from now on) stay that many ticks inside the service; see
