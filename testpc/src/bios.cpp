@@ -155,6 +155,7 @@ void Machine::Impl::InitBios() {
     for (int i = 0; i < 8; ++i) Wb(Lin(kRomSegment, uint16_t(0xFFF5 + i)), uint8_t(date[i]));
     Wb(Lin(kRomSegment, 0xFFFE), 0xFC);
     Wb(Lin(kRomSegment, 0xFFF0), 0xF4);   // reset: hlt
+    WatchCgaSnow();
 }
 
 void Machine::Impl::Int08() {

@@ -196,6 +196,17 @@ public:
     void SetAllowedWrites(const std::vector<AddressRange>& ranges);
     void OnProtectedWrite(uint64_t address, int size);
 
+    // --- CGA snow: 80-column text writes the CRT controller fetches at the same time ---
+    uint64_t blockStartTime = 0;     // the instruction clock at the start of the running block
+    uint32_t blockStartAddress = 0;
+    uint64_t PreciseTime() const;    // at the current instruction (exact in memory hooks)
+    uint64_t snowWrites = 0;
+    bool retraceSeen = false;        // the last status read found a retrace not yet written in
+    uint64_t retraceSeenAt = 0;
+    void WatchCgaSnow();
+    void NoteStatusRead(uint8_t value);
+    void OnTextMemoryWrite(uint64_t address, int size);
+
     // --- ports ---
     uint32_t PortIn(uint16_t port, int size);
     void PortOut(uint16_t port, int size, uint32_t value);

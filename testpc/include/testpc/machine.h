@@ -217,6 +217,11 @@ public:
     // The PSP segment DOS 50h sets and 51h/62h report: whose process DOS works for now.
     uint16_t CurrentPsp() const;
 
+    // Writes into CGA text memory, in 80-column text, that the CRT controller
+    // would show as snow: neither during the vertical retrace nor the one
+    // write after a horizontal retrace seen at 3DAh within its scan line.
+    uint64_t SnowWrites() const;
+
     // --- measurement ---
     // Entries into the test PC's own handler of vector n, however it was reached
     // (INT instruction, hardware interrupt, or a far call/jump through the vector).
