@@ -20,7 +20,9 @@ TEST_F(ReaderPaging, StartScreen) {
     EXPECT_EQ(bar.substr(70), "ESC TO END");
     EXPECT_EQ(shipped.PageCountText(), std::string(4 - std::to_string(shipped.Pages()).size(), ' ') +
                                            std::to_string(shipped.Pages()));
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(pc().AttributeAt(1, column), 0x1F) << column;
+    for (int column = 1; column <= 80; ++column)
+        if (column != 10) ASSERT_EQ(pc().AttributeAt(1, column), 0x1F) << column;
+    EXPECT_EQ(pc().AttributeAt(1, 10), 0x30) << "the mouse pointer, black on cyan";
     ExpectPage(shipped, 1);
     for (int column = 1; column <= 80; ++column) ASSERT_EQ(pc().AttributeAt(13, column), 0x70) << column;
     testpc::Cursor cursor = pc().CursorState();
