@@ -217,14 +217,14 @@ public:
     std::deque<uint8_t> keyQueue;  // scan codes not yet in the controller
     uint8_t kbdData = 0;
     bool kbdFull = false;
-    bool extendedPrefix = false;
     void FeedKeyboard();           // next scan code into the controller when it is free
     bool BiosBufferEmpty() const { return BdaW(0x1A) == BdaW(0x1C); }
     bool PushBiosKey(uint16_t key);
     uint16_t PopBiosKey();
     void Int09();
     void Int16();
-    void TranslateScan(uint8_t scan);
+    void TranslateScan(uint8_t scan, bool extended);
+    void DropExtendedOnlyKeys();   // for INT 16h 00h and 01h
     uint16_t int16Wait = 0;        // ROM offset of INT 16h's waiting loop
 
     // --- video ---
