@@ -4,6 +4,7 @@
 #include "keyboard.h"
 #include "line_file.h"
 #include "navigation.h"
+#include "pointer_hidden.h"
 #include "printer.h"
 #include "reader_state.h"
 #include "screen.h"
@@ -15,10 +16,13 @@ constexpr int16_t kFirstPrinter = 1;
 constexpr int16_t kPrinterReady = -1;
 
 void ReportPrinterNotReady() {
-    FillWindow(10, 15, 12, 65, int16_t(Colours.barAttr), 0);
-    DrawFrame(10, 15, 12, 65, 2, int16_t(Colours.barAttr), 0);
-    PlaceCursor(11, 18);
-    PrintAtCursor(Literal("Printer not ready. Correct and press any key."), int16_t(Colours.barAttr), 0);
+    {
+        PointerHidden hidden;
+        FillWindow(10, 15, 12, 65, int16_t(Colours.barAttr), 0);
+        DrawFrame(10, 15, 12, 65, 2, int16_t(Colours.barAttr), 0);
+        PlaceCursor(11, 18);
+        PrintAtCursor(Literal("Printer not ready. Correct and press any key."), int16_t(Colours.barAttr), 0);
+    }
     WaitForKey();
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "keyboard.h"
 #include "mouse.h"
 #include "navigation.h"
+#include "pointer_hidden.h"
 #include "reader_state.h"
 #include "screen.h"
 #include "top_bar.h"
@@ -35,6 +36,7 @@ void WaitForKeyOrLeftButton() {
 }  // namespace
 
 void DrawTopBar() {
+    PointerHidden hidden;
     FillWindow(1, 1, 25, kScreenColumns, int16_t(Colours.textAttr), ActivePage);
     FillWindow(1, 1, 1, kScreenColumns, int16_t(Colours.barAttr), ActivePage);
     WriteAt(1, 1, kTitleText, Colours.barAttr);
@@ -42,6 +44,7 @@ void DrawTopBar() {
 }
 
 void DrawPage() {
+    PointerHidden hidden;
     if (!HelpPageMode()) {
         FillWindow(1, kPageFieldColumn, 1, kPageFieldColumn + kPageFieldWidth - 1,
                    int16_t(Colours.barAttr), ActivePage);

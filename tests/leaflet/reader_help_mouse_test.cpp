@@ -147,6 +147,46 @@ TEST_F(Reader, KeyPressedWhileTheLeftButtonIsHeldIsLost) {
     EXPECT_EQ(pc().CursorState().column, 5);
 }
 
+// The driver puts back the cell it saved when the pointer moves or hides:
+// a page drawn under the visible pointer would get the old page's character
+// back there, and the pointer itself would be gone.
+TEST_F(Reader, PointerCellFollowsThePageAfterPgDn) {
+    StartReader();
+    int row = 0, column = 0;
+    for (int r = 2; r <= 25 && !row; ++r)
+        for (int c = 1; c <= 80 && !row; ++c)
+            if (shipped.Shown(1, r)[size_t(c - 1)] != shipped.Shown(2, r)[size_t(c - 1)]) row = r, column = c;
+    ASSERT_NE(row, 0);
+    pc().MoveMouseToCell(row, column);
+    Press("PgDn");
+    const uint8_t pageTwo = uint8_t(shipped.Shown(2, row)[size_t(column - 1)]);
+    EXPECT_EQ(pc().CharAt(row, column), pageTwo);
+    EXPECT_EQ(pc().AttributeAt(row, column), 0x30) << "the pointer is still shown";
+    pc().MoveMouseToCell(row + (row < 25 ? 1 : -1), column);
+    EXPECT_EQ(pc().CharAt(row, column), pageTwo) << "page 2's character, not page 1's";
+    EXPECT_EQ(pc().AttributeAt(row, column), 0x70);
+    ExpectPage(shipped, 2);
+}
+
+// The go-to window and the printer message are drawn with the pointer
+// hidden: over them it shows again, on their own cells.
+TEST_F(Reader, PointerStaysShownOverTheDialogs) {
+    config.printerStatus = 0x30;  // out of paper
+    StartReader();
+    pc().MoveMouseToCell(11, 31);  // on "to" of "Go to what page ?"
+    Press("F5");
+    EXPECT_EQ(pc().CharAt(11, 31), 't');
+    EXPECT_EQ(pc().AttributeAt(11, 31), 0x30);
+    Press("Esc");
+    Press("F3,F4,F2");
+    ASSERT_EQ(Row(11).substr(17, 7), "Printer");
+    EXPECT_EQ(pc().CharAt(11, 31), 'e') << "of \"ready\"";
+    EXPECT_EQ(pc().AttributeAt(11, 31), 0x30);
+    Press("Space");
+    Press("Space");
+    ExpectPage(shipped, 1);
+}
+
 TEST_F(Reader, CursorStaysOnTheTextRows) {
     StartReader();
     Press("Up");
