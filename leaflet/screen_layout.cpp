@@ -26,11 +26,25 @@ void ColourMarkerCell(const Mark& mark, uint16_t column, uint16_t attribute) {
     ShowMouse();
 }
 
+void WaitForButtonsUp() {
+    for (;;) {
+        int16_t x, y, buttons;
+        ReadMouse(x, y, buttons);
+        if (buttons == 0) return;
+    }
+}
+
+// A left click ends the wait once the button is up again: the main loop
+// would take a button still held for a click into the text.
 void WaitForKeyOrLeftButton() {
     for (;;) {
         int16_t x, y, buttons, key;
         ReadMouse(x, y, buttons);
-        if (buttons == 1 || TakeKey(key)) return;
+        if (buttons == 1) {
+            WaitForButtonsUp();
+            return;
+        }
+        if (TakeKey(key)) return;
     }
 }
 }  // namespace

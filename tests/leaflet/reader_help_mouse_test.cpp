@@ -87,6 +87,27 @@ INSTANTIATE_TEST_SUITE_P(Ways, HelpClose, ::testing::Values(
     CloseCase{"BothButtons", nullptr, 3, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+// The left button that closes the help is still down when the page comes
+// back; the reader waits for its release, so that it is not taken as a
+// click into the text as well.
+TEST_F(Reader, ClosingHelpWithAClickSetsNoMarker) {
+    StartReader();
+    Press("F1");
+    ExpectHelpScreen();
+    pc().MoveMouseToCell(20, 40);
+    pc().SetMouseButtons(1);
+    Continue(Until::Ticks(10));
+    pc().SetMouseButtons(0);
+    Continue(Until::Ticks(10));
+    Continue();
+    EXPECT_EQ(Row(1).substr(0, 5), "FOLIO");
+    ExpectPage(shipped, 1);
+    EXPECT_EQ(pc().AttributeAt(20, 1), 0x70) << "no start marker";
+    EXPECT_EQ(pc().CursorState().row, 2) << "the cursor stays where it was";
+    Press("F2");  // nothing marked: nothing printed
+    EXPECT_EQ(pc().PrnOutput(), "");
+}
+
 TEST_F(Reader, MouseWordsOnRow1) {
     StartReader();
     Click(1, 17);  // PGDN
