@@ -278,10 +278,16 @@ struct GeometryCase {
 };
 void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 
-// mov ax,1112h; mov bl,0; int 10h (the 8x8 font); mov ax,4C00h; int 21h
-const std::vector<uint8_t> kFont8x8 = {0xB8, 0x12, 0x11, 0xB3, 0x00, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
-// mov ax,0001h; int 10h (40 by 25); mov ax,4C00h; int 21h
-const std::vector<uint8_t> kMode1 = {0xB8, 0x01, 0x00, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+// Each ends with mov ah,1; mov cx,0105h; int 10h (a cursor of scan lines 1 to 5,
+// which no mode set gives); mov ax,4C00h; int 21h.
+// mov ax,1112h; mov bl,0; int 10h (the 8x8 font)
+const std::vector<uint8_t> kFont8x8 = {0xB8, 0x12, 0x11, 0xB3, 0x00, 0xCD, 0x10, 0xB4, 0x01, 0xB9,
+                                       0x05, 0x01, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+// nothing else: 80 by 25 as it was
+const std::vector<uint8_t> kCursorOnly = {0xB4, 0x01, 0xB9, 0x05, 0x01, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+// mov ax,0001h; int 10h (40 by 25)
+const std::vector<uint8_t> kMode1 = {0xB8, 0x01, 0x00, 0xCD, 0x10, 0xB4, 0x01, 0xB9, 0x05,
+                                     0x01, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
 
 class Geometry : public Reader, public ::testing::WithParamInterface<GeometryCase> {};
 
@@ -293,6 +299,8 @@ TEST_P(Geometry, ExitRestoresTheStartGeometry) {
     ASSERT_EQ(pc().TextRows(), c.rows);
     ASSERT_EQ(pc().TextColumns(), c.columns);
     testpc::Cursor before = pc().CursorState();
+    ASSERT_EQ(before.startLine, 1);
+    ASSERT_EQ(before.endLine, 5);
     StartReader();
     EXPECT_EQ(pc().TextRows(), 25);
     EXPECT_EQ(pc().TextColumns(), 80);
@@ -309,6 +317,7 @@ TEST_P(Geometry, ExitRestoresTheStartGeometry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, Geometry, ::testing::Values(
+    GeometryCase{"Vga80By25", testpc::Adapter::VgaColour, kCursorOnly, 25, 80, 3},
     GeometryCase{"Vga80By50", testpc::Adapter::VgaColour, kFont8x8, 50, 80, 3},
     GeometryCase{"Ega80By43", testpc::Adapter::EgaColour, kFont8x8, 43, 80, 3},
     GeometryCase{"Cga40By25", testpc::Adapter::Cga, kMode1, 25, 40, 1}),
