@@ -332,6 +332,24 @@ TEST_F(Reader, FindsItsOwnFileThroughThePathDosGives) {
     ExpectPage(shipped, 2);
 }
 
+// DOS gives the program's path as long as it is: the reader opens it
+// however long, not only up to the 64 characters of a file name it is given.
+TEST_F(Reader, FindsItsOwnFileThroughALongPath) {
+    for (int depth : {7, 10}) {
+        std::string path = "C:";
+        for (int d = 0; d < depth; ++d) path += "\\DIRECT" + std::to_string(d) + "X";
+        path += "\\MANUAL12.EXE";
+        ASSERT_GT(path.size(), 64u);
+        pc().Files().AddFile(path, shipped.file);
+        StartDos(path, "", Until::KeyWait());
+        ExpectPage(shipped, 1);
+        Press("PgDn");
+        ExpectPage(shipped, 2);
+        pc().PressKey("Esc");
+        ASSERT_EQ(Continue(Until::Exit()).reason, StopReason::Exited) << path.size();
+    }
+}
+
 // Gone once loaded, and no LEAFLET.EXE in the current directory: the pages
 // are blank, paging and the dialog stay on page 1, and Esc still ends it.
 TEST_F(Reader, WithoutItsFileThePagesStayBlank) {
