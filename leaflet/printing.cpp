@@ -1,5 +1,6 @@
 #include "printing.h"
 
+#include "command_codes.h"
 #include "delay_trim.h"
 #include "keyboard.h"
 #include "line_file.h"
@@ -15,7 +16,9 @@ namespace {
 constexpr int16_t kFirstPrinter = 1;
 constexpr int16_t kPrinterReady = -1;
 
-void ReportPrinterNotReady() {
+// The message and a key; false when that key was Esc, which gives up
+// the print.
+bool ReportPrinterNotReady() {
     {
         PointerHidden hidden;
         FillWindow(10, 15, 12, 65, int16_t(Colours.barAttr), 0);
@@ -23,12 +26,20 @@ void ReportPrinterNotReady() {
         PlaceCursor(11, 18);
         PrintAtCursor(Literal("Printer not ready. Correct and press any key."), int16_t(Colours.barAttr), 0);
     }
-    WaitForKey();
+    return WaitForKey() != command::kEsc;
+}
+
+void RedrawCurrentPage() {
+    DrawTopBar();
+    ReadCurrentPageAgain();
 }
 }  // namespace
 
 void PrintMarkedRange() {
-    if (TestPrinter(kFirstPrinter) != kPrinterReady) ReportPrinterNotReady();
+    if (TestPrinter(kFirstPrinter) != kPrinterReady && !ReportPrinterNotReady()) {
+        RedrawCurrentPage();  // the markers stay for another try
+        return;
+    }
     OrderMarks(StartMark, EndMark);
     ReleaseBreakKey();
     for (int16_t page = StartMark.page; page <= EndMark.page; ++page) {
@@ -42,6 +53,5 @@ void PrintMarkedRange() {
     StartMark.page = 0;
     EndMark.page = 0;
     WaitForKey();
-    DrawTopBar();
-    ReadCurrentPageAgain();
+    RedrawCurrentPage();
 }
