@@ -368,6 +368,34 @@ TEST_F(Reader, WithoutItsFileThePagesStayBlank) {
     ExpectEndedCleanly(Continue(Until::Exit()));
 }
 
+// A drive that does not answer: every file operation meets a critical
+// error, which the reader's guard answers, so DOS never asks on the screen.
+TEST_F(Reader, FailingDriveShowsNoDosPrompt) {
+    struct Case {
+        const char* name;
+        bool fromStart;  // the drive fails before the reader opens its file, or after page 1
+    };
+    for (const Case& c : {Case{"from the start", true}, Case{"after page 1", false}}) {
+        pc().Files().AddFile("C:\\LEAFLET.EXE", shipped.file);
+        pc().Load("C:\\LEAFLET.EXE");
+        if (c.fromStart) pc().FailDrive('C', {0x02, -1});
+        ASSERT_EQ(Continue().reason, StopReason::WaitingForKey) << c.name;
+        if (!c.fromStart) {
+            ExpectPage(shipped, 1);
+            pc().FailDrive('C', {0x02, -1});
+        }
+        Press("PgDn,PgDn,F5");
+        Press("2,Enter");
+        EXPECT_GT(pc().CriticalErrorsRaised(), 0) << c.name;
+        EXPECT_EQ(pc().DosPromptsShown(), 0) << c.name;
+        EXPECT_EQ(pc().ScreenUtf8().find("Abort"), std::string::npos) << c.name;
+        EXPECT_EQ(Row(1).substr(0, 5), "FOLIO") << c.name;
+        pc().PressKey("Esc");
+        EXPECT_EQ(Continue(Until::Exit()).reason, StopReason::Exited) << c.name;
+        pc().FailDrive('C', {0x02, 0});
+    }
+}
+
 TEST_F(Reader, OnDos2OpensLeafletExeInTheCurrentDirectory) {
     config.dosMajor = 2;
     config.dosMinor = 11;

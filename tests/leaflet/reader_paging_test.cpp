@@ -157,6 +157,20 @@ TEST_F(ReaderPaging, MonochromeDisplayTakesTheOtherColours) {
     Shot("-monochrome");
 }
 
+// On a CGA every cell the reader writes waits for the retrace: paging, the
+// help screen and the go-to window show no snow.
+TEST_F(ReaderPaging, CgaShowsNoSnow) {
+    config.adapter = testpc::Adapter::Cga;
+    StartReader();
+    Press("PgDn,F1");
+    Press("Enter");
+    Press("F5");
+    Press("3,Enter");
+    ExpectPage(shipped, 3);
+    EXPECT_EQ(pc().AttributeAt(2, 1), 0x70) << "the colour scheme of a colour display";
+    EXPECT_EQ(pc().SnowWrites(), 0u);
+}
+
 TEST_F(ReaderPaging, ALineLongerThanTheReadBufferComesAsSeveralLines) {
     std::string text = std::string(200, 'x') + "\r\n" + "next\r\n\x1A";
     text.replace(127, 1, "!");  // the last character of the first 128
