@@ -1,6 +1,7 @@
 // The help screen, the mouse, the ways out, and the mended cases.
+#include <map>
+
 #include "leaflet_pc.h"
-#include "help_text.h"
 
 namespace {
 using leaflet_test::Document;
@@ -8,23 +9,47 @@ using leaflet_test::ReaderTest;
 using testpc::StopReason;
 using testpc::Until;
 
-std::string Text(TextView v) { return std::string(v.text, v.length); }
-
 class Reader : public ReaderTest {
 protected:
     Reader() { config.mouse = testpc::MouseMode::Present; }
 
+    // The help screen as the reader's users know it: each text on its row
+    // from column 3 inside a double frame, every other inner row empty.
     void ExpectHelpScreen() {
-        EXPECT_EQ(Row(1).substr(34, 4), "HELP");
+        static const std::map<int, std::string> kTexts = {
+            {3, "F1 => Help, this screen."},
+            {4, "F2 => Prints the text bounded by F3 and F4"},
+            {5, "F3 => Marks the beginning of the text to print."},
+            {6, "F4 => Marks the end of the text to print."},
+            {7, "F5 => Goes to the page asked for."},
+            {8, "Cursor Up and Down => places the cursor on a line to be marked for printing."},
+            {9, "Cursor left => Shifts the text one space to the left."},
+            {10, "Cursor right => Shifts the text one space right."},
+            {11, "Use PgUp and PgDn to flip to the next or the previous page."},
+            {12, "Home => brings you back to the first page."},
+            {13, "End => goes to the last page accessed."},
+            {15, "MOUSE => click left button on the commands on the 1st line ex.:PGDN"},
+            {16, "         clicking the left button on the text places the printing markers."},
+            {17, "         clicking the right button will start the printing as F2."},
+            {19, "The number of current page and of the last (24 lines) page is shown."},
+            {23, "ESC quits the program and returns to the DOS prompt"},
+        };
+        const std::string top = Row(1);
+        EXPECT_EQ(top.substr(34, 4), "HELP");
+        EXPECT_EQ(pc().AttributeAt(1, 35), 0x1F);
         EXPECT_EQ(pc().CharAt(1, 1), 0xC9);
         EXPECT_EQ(pc().CharAt(25, 80), 0xBC);
-        for (const HelpLine& line : kHelpLines) {
-            std::string row = Row(line.row);
-            ASSERT_EQ(row.substr(2, line.text.length), Text(line.text)) << line.row;
-            ASSERT_EQ(pc().AttributeAt(line.row, 3), 0x70);
+        EXPECT_EQ(pc().CharAt(25, 40), 0xCD);
+        for (int row = 2; row <= 24; ++row) {
+            const std::string shown = Row(row);
+            ASSERT_EQ(uint8_t(shown[0]), 0xBA) << row;
+            ASSERT_EQ(uint8_t(shown[79]), 0xBA) << row;
+            auto text = kTexts.find(row);
+            std::string inside = " " + (text == kTexts.end() ? "" : text->second);
+            inside.resize(78, ' ');
+            ASSERT_EQ(shown.substr(1, 78), inside) << "row " << row;
+            ASSERT_EQ(pc().AttributeAt(row, 3), 0x70) << row;
         }
-        EXPECT_EQ(Row(2).substr(1, 78), std::string(78, ' '));
-        EXPECT_EQ(pc().AttributeAt(1, 35), 0x1F);
     }
     void ExpectEndedCleanly(const testpc::RunResult& end) {
         EXPECT_EQ(end.reason, StopReason::Exited);
