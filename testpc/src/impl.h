@@ -323,6 +323,7 @@ public:
     // call is still using would wreck that call. Some functions need none.
     enum class DosStack { None, Io, Disk, Aux };
     struct DosCall {
+        uint8_t vector = 0x21;        // 21h, or 25h / 26h for absolute disk I/O
         uint8_t function = 0;
         DosStack stack = DosStack::None;
         uint16_t callerCs = 0, callerIp = 0;
@@ -335,7 +336,8 @@ public:
     };
     std::vector<DosCall> dosCalls;  // calls in progress, innermost last
     DosStack StackFor(uint8_t function) const;
-    bool BeginDosCall();            // false: the call would re-enter DOS (the run fails)
+    bool BeginDosCall(uint8_t vector = 0x21);  // false: the call would re-enter DOS (the run fails)
+    void InstallAbsoluteDisk(uint8_t vector);
     void EndDosCall();
     bool ReachDisk(bool write);     // true: the call goes to the disk first and resumes
     uint16_t dosKeyLatch = 0;       // key fetched through INT 16h for a console function
