@@ -18,7 +18,7 @@ protected:
     }
     // Runs in small steps until a pressed hot key has become a request.
     void RunUntilRequest() {
-        for (int i = 0; i < 200 && KernelWord("RequestTicks") == 0; ++i)
+        for (int i = 0; i < 5000 && KernelWord("RequestTicks") == 0; ++i)
             Continue(testpc::Until::Instructions(500));
         ASSERT_EQ(KernelWord("RequestTicks"), 18);
     }
@@ -26,13 +26,19 @@ protected:
 
 // A keyboard interrupt handler below GLANCE that enables interrupts and
 // takes its time keeps IRQ 1 in service; a pop-up opened then would never
-// see a key. The request waits (uncounted) until the IRQ has ended.
+// see a key. A key that arrives while the request is pending holds the
+// request (uncounted) until its interrupt has ended.
 TEST_F(GlanceRules, NoPopupWhileAnotherInterruptIsInService) {
     StartGuest("SLOWKBD");
     StartGlance();
     StartVictim();
-    pc().PressKeys("Alt+V");  // V's release code spends two ticks in the slow handler
-    ASSERT_TRUE(RunUntilPopup(20));
+    pc().PressKeys("Alt+V");
+    RunUntilRequest();
+    pc().SendScanCodes({0x2A, 0xAA});  // left Shift: two ticks in the slow handler each
+    Ticks(1);
+    EXPECT_EQ(KernelByte("PopupActive"), 0) << "held while IRQ 1 is in service";
+    EXPECT_EQ(KernelWord("RequestTicks"), 18) << "and not counted down";
+    ASSERT_TRUE(RunUntilPopup(10));
     Ticks(4);
     ASSERT_TRUE(PickerShown()) << pc().ScreenUtf8();
     Keys("Down,Esc", 20);
@@ -43,31 +49,35 @@ TEST_F(GlanceRules, NoPopupWhileAnotherInterruptIsInService) {
 // A slow BIOS call (or absolute disk call) in progress through each of
 // GLANCE's counted handlers: the request waits, without counting down, for
 // longer than 18 ticks, and is served once the call has returned.
+void SlowCallHoldsTheRequest(uint8_t vector) {
+    testpc::Machine m;
+    ASSERT_EQ(m.RunProgram(m.AddProgram(kGuests / "SLOWBIOS.COM")).reason, testpc::StopReason::Resident);
+    ASSERT_EQ(m.RunProgram(m.AddProgram(kGlanceExe)).reason, testpc::StopReason::Resident);
+    const uint16_t glance = m.Program().loadSegment;
+    m.RunProgram(m.AddProgram(kGuests / "SLOWCALL.COM"), "", testpc::Until::Ticks(2));
+    const uint16_t caller = m.Program().psp;
+    m.WriteByte(caller, kSlowCallVector, vector);
+    m.WriteByte(caller, kSlowCallGo, 1);
+    m.Run(testpc::Until::Ticks(2));
+    ASSERT_EQ(m.ReadByte(glance, GlanceSymbol("BusyCount")), 1) << "raised for the call";
+    m.PressKeys("Alt+V");
+    m.Run(testpc::Until::Ticks(20));
+    EXPECT_EQ(m.ReadByte(glance, GlanceSymbol("PopupActive")), 0) << "no pop-up during the call";
+    EXPECT_EQ(m.ReadWord(glance, GlanceSymbol("RequestTicks")), 18) << "not counted down";
+    for (int i = 0; i < 20 && m.ReadByte(caller, kSlowCallDone) == 0; ++i) m.Run(testpc::Until::Ticks(1));
+    ASSERT_EQ(m.ReadByte(caller, kSlowCallDone), 1);
+    m.Run(testpc::Until::Ticks(3));
+    EXPECT_EQ(m.ReadByte(glance, GlanceSymbol("PopupActive")), 0xFF) << "served when the call is over";
+    m.PressKeys("Esc");
+    m.Run(testpc::Until::Ticks(4));
+    EXPECT_EQ(m.ReadByte(glance, GlanceSymbol("PopupActive")), 0);
+    EXPECT_EQ(m.ReadByte(glance, GlanceSymbol("BusyCount")), 0) << "lowered after the call";
+}
+
 TEST(GlanceBusyCount, EachCountedHandlerHoldsTheRequestUntilItsCallEnds) {
     for (uint8_t vector : {0x10, 0x13, 0x14, 0x16, 0x17, 0x25, 0x26}) {
         SCOPED_TRACE("INT " + std::to_string(vector >> 4) + std::to_string(vector & 15) + "h");
-        testpc::Machine m;
-        ASSERT_EQ(m.RunProgram(m.AddProgram(kGuests / "SLOWBIOS.COM")).reason, testpc::StopReason::Resident);
-        ASSERT_EQ(m.RunProgram(m.AddProgram(kGlanceExe)).reason, testpc::StopReason::Resident);
-        const uint16_t glance = m.Program().loadSegment;
-        m.RunProgram(m.AddProgram(kGuests / "SLOWCALL.COM"), "", testpc::Until::Ticks(2));
-        const uint16_t caller = m.Program().psp;
-        m.WriteByte(caller, kSlowCallVector, vector);
-        m.WriteByte(caller, kSlowCallGo, 1);
-        m.Run(testpc::Until::Ticks(2));
-        ASSERT_EQ(m.ReadByte(glance, GlanceSymbol("BusyCount")), 1) << "raised for the call";
-        m.PressKeys("Alt+V");
-        m.Run(testpc::Until::Ticks(20));
-        EXPECT_EQ(m.ReadByte(glance, GlanceSymbol("PopupActive")), 0) << "no pop-up during the call";
-        EXPECT_EQ(m.ReadWord(glance, GlanceSymbol("RequestTicks")), 18) << "not counted down";
-        for (int i = 0; i < 20 && m.ReadByte(caller, kSlowCallDone) == 0; ++i) m.Run(testpc::Until::Ticks(1));
-        ASSERT_EQ(m.ReadByte(caller, kSlowCallDone), 1);
-        m.Run(testpc::Until::Ticks(3));
-        EXPECT_EQ(m.ReadByte(glance, GlanceSymbol("PopupActive")), 0xFF) << "served when the call is over";
-        m.PressKeys("Esc");
-        m.Run(testpc::Until::Ticks(4));
-        EXPECT_EQ(m.ReadByte(glance, GlanceSymbol("PopupActive")), 0);
-        EXPECT_EQ(m.ReadByte(glance, GlanceSymbol("BusyCount")), 0) << "lowered after the call";
+        SlowCallHoldsTheRequest(vector);
     }
 }
 
