@@ -247,6 +247,8 @@ void Machine::Impl::OnBlock(uint64_t address, uint32_t size) {
         return;
     }
     const uint32_t n = InstructionsInBlock(address, size);
+    blockStartTime = Time();
+    blockStartAddress = uint32_t(address);
     executed += n;
     for (auto& c : rangeCounters)
         if (address >= c->begin && address < c->end) c->count += n;

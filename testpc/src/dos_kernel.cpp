@@ -40,25 +40,36 @@ void Machine::Impl::InitDos() {
     Ww(Lin(kDosSegment, kPrnHeader + 4), 0x8000);
     for (uint16_t i = 0; i < 8; ++i) Wb(Lin(kDosSegment, uint16_t(kPrnHeader + 10 + i)), uint8_t("PRN     "[i]));
 
-    // Entry: interrupts on, InDOS raised around the service.
+    // Entry: interrupts on, InDOS raised around the service. A call that
+    // waits (for a key, the disk, an INT 24h answer) leaves the trap with
+    // CS:IP elsewhere and comes back through the resume trap; every call
+    // ends at the end trap.
     Assembler& a = dosCode;
-    uint16_t entry = a.Here();
+    dosEntry = a.Here();
     a.Byte(0xFB);
-    a.Bytes({0x2E, 0xFE, 0x06});
+    a.Bytes({0x2E, 0xFE, 0x06});  // inc byte cs:[indos]
     a.Word(indosOffset);
-    dosEntryTrap = a.Trap([this] {
+    a.Trap([this] {
         ++handlerCalls[0x21];
-        Int21();
+        if (BeginDosCall()) Int21();
     });
-    dosAfterTrap = a.Here();
-    a.Bytes({0x2E, 0xFE, 0x0E});
+    dosAfterTrap = a.Trap([this] { EndDosCall(); });
+    a.Bytes({0x2E, 0xFE, 0x0E});  // dec byte cs:[indos]
     a.Word(indosOffset);
     a.Byte(0xCF);
-    SetVector(0x21, kDosSegment, entry);
+    SetVector(0x21, kDosSegment, dosEntry);
+    dosResume = a.Trap([this] { Int21(); });
+    dosResumeNext = a.Here();
+    a.JumpShort(dosAfterTrap);
 
-    // Console wait: idle interrupt unless a critical error is being handled, then
-    // the BIOS is asked for a key; with none the machine idles until an interrupt.
+    // Console wait of 01h-0Ch: the key status through INT 16h; with no key
+    // the idle interrupt (unless a critical error is being handled), then the
+    // machine idles until an interrupt. Handle reads of CON wait the same way
+    // without the idle interrupt: DOS issues it only for 01h-0Ch.
     dosWaitLoop = a.Here();
+    a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16, 0x58});  // push ax; mov ah,1; int 16h; pop ax
+    const uint16_t waitJump = a.Here();
+    a.Bytes({0x75, 0x00});                          // jnz fetch
     if (!dos2 || cfg.dos2CriticalPattern) {
         a.Bytes({0x2E, 0x80, 0x3E});  // cmp byte cs:[crit],0
         a.Word(critOffset);
@@ -68,22 +79,60 @@ void Machine::Impl::InitDos() {
         a.Word(critOffset);
         a.Bytes({0xFF, 0x75, 0x02, 0xCD, 0x28});
     }
-    a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16, 0x58});  // push ax; mov ah,1; int 16h; pop ax
-    a.Bytes({0x75, 0x05});                          // jnz ready
+    const uint16_t idleWait = a.Here();
     a.Byte(0xFB);
     a.Trap([this] {
         idle = IdleKind::DosConsole;
         RequestStop();
+        W(UC_X86_REG_EIP, consoleLoop);
     });
-    a.JumpShort(dosWaitLoop);
-    // ready: fetch the key through INT 16h, keep it for the console function, retry it.
-    a.Bytes({0x50, 0xB4, 0x00, 0xCD, 0x16});
+    dosPollLoop = a.Here();
+    a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16, 0x58});
+    const uint16_t pollJump = a.Here();
+    a.Bytes({0x75, 0x00});
+    a.JumpShort(idleWait);
+    // fetch: the key through INT 16h, kept for the console function, which goes on.
+    dosFetchKey = a.Here();
+    Wb(Lin(kDosSegment, uint16_t(waitJump + 1)), uint8_t(dosFetchKey - (waitJump + 2)));
+    Wb(Lin(kDosSegment, uint16_t(pollJump + 1)), uint8_t(dosFetchKey - (pollJump + 2)));
+    a.Bytes({0x50, 0xB4, 0x00, 0xCD, 0x16});  // push ax; mov ah,0; int 16h
     a.Trap([this] {
         dosKeyLatch = ax();
         dosKeyLatched = true;
+        dosCalls.back().waitingForKey = false;
     });
     a.Byte(0x58);
-    a.JumpShort(dosEntryTrap);
+    a.JumpShort(dosResume);
+
+    // Key status for 06h and 0Bh through INT 16h; with no key DOS issues
+    // the idle interrupt before it answers.
+    dosStatusCall = a.Here();
+    a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16});  // push ax; mov ah,1; int 16h
+    a.Trap([this] {
+        DosCall& call = dosCalls.back();
+        call.keyStatusKnown = true;
+        call.keyReady = !(Flags() & 0x0040);
+        SetAX(Pop());
+        bool idleAllowed = !call.keyReady && Rb(Lin(kDosSegment, critOffset)) == 0;
+        W(UC_X86_REG_EIP, idleAllowed ? dosIdleCall : dosResume);
+    });
+    dosIdleCall = a.Here();
+    a.Bytes({0xCD, 0x28});
+    a.JumpShort(dosResume);
+
+    // The disk: one sector through the INT 13h vector, registers kept.
+    dosDiskCall = a.Here();
+    a.Bytes({0x50, 0x53, 0x51, 0x52, 0x06});  // push ax, bx, cx, dx, es
+    a.Trap([this] {
+        SetAX(dosCalls.back().diskWrite ? 0x0301 : 0x0201);  // one sector
+        SetBX(kSectorBuffer);
+        SetCX(0x0001);                                        // cylinder 0, sector 1
+        SetDX(0x0080);                                        // head 0, first hard disk
+        SetSeg(UC_X86_REG_ES, kDosSegment);
+    });
+    a.Bytes({0xCD, 0x13});
+    a.Bytes({0x07, 0x5A, 0x59, 0x5B, 0x58});  // pop es, dx, cx, bx, ax
+    a.JumpShort(dosResume);
 
     // A slow disk: stay in DOS for the configured ticks.
     dosBusyLoop = a.Here();
@@ -103,10 +152,12 @@ void Machine::Impl::InitDos() {
     a.Bytes({0xCD, 0x24});
     a.Trap([this] { CriticalAnswered(); });
 
-    // Ctrl+C seen by a console function: INT 23h, then the function again.
+    // Ctrl+C seen by a console function: DOS is left for INT 23h, and the
+    // function is called afresh when the handler returns.
     dosBreakCall = a.Here();
     a.Bytes({0xCD, 0x23});
-    a.JumpShort(dosEntryTrap);
+    a.JumpShort(dosEntry);
+    if (a.Here() > kSectorBuffer) throw std::logic_error("DOS code runs into the sector buffer");
 
     // The other DOS vectors.
     InstallHandler(0x20, [this] { Terminate(0, 0, std::nullopt); }, StubReturn::Iret);
@@ -441,6 +492,7 @@ ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::strin
     dosKeyLatched = false;
     pendingExtended = 0;
     lineInput.clear();
+    dosCalls.clear();
     Wb(Lin(kDosSegment, indosOffset), 0);
     Wb(Lin(kDosSegment, critOffset), 0);
     program = {psp, loadSeg, paragraphs, Lin(loadSeg, 0), Lin(psp, 0) + uint32_t(paragraphs) * 16};
@@ -472,6 +524,7 @@ void Machine::Impl::Terminate(uint8_t code, uint8_t type, std::optional<uint16_t
         SetVector(v, Rw(Lin(psp, uint16_t(0x0C + (v - 0x22) * 4))), Rw(Lin(psp, uint16_t(0x0A + (v - 0x22) * 4))));
     returnCode = code;
     exitType = type;
+    dosCalls.clear();
     Wb(Lin(kDosSegment, indosOffset), 0);
     Wb(Lin(kDosSegment, critOffset), 0);
     pendingCritical = {};
@@ -482,9 +535,40 @@ void Machine::Impl::Terminate(uint8_t code, uint8_t type, std::optional<uint16_t
 
 void Machine::Impl::DosDefaultInt23() { Terminate(0, 1, std::nullopt); }
 
+namespace {
+// What COMMAND.COM says for each critical-error code (DI).
+constexpr const char* kCriticalErrorTexts[] = {
+    "Write protect error", "Invalid unit", "Not ready", "Bad command", "Data error",
+    "Bad call format", "Seek error", "Non-DOS disk", "Sector not found", "Printer out of paper error",
+    "Write fault error", "Read fault error", "General failure",
+};
+}  // namespace
+
+// The shell's handler: the message and the question on the console, as
+// COMMAND.COM writes them; nobody types an answer, so it takes fail where
+// the call allows it, else abort.
 void Machine::Impl::DosDefaultInt24() {
-    // No one to ask: fail the call where DOS allows it, else abort the program.
-    SetAL((ah() & 0x08) ? 3 : 2);
+    ++dosPrompts;
+    const uint8_t flags = ah(), code = uint8_t(di());
+    const bool characterDevice = (flags & 0x80) && (Rw(Lin(bp(), uint16_t(si() + 4))) & 0x8000);
+    std::string where;
+    if (characterDevice) {
+        where = "device ";
+        for (uint16_t i = 0; i < 8; ++i) where += char(Rb(Lin(bp(), uint16_t(si() + 10 + i))));
+        while (where.back() == ' ') where.pop_back();
+    } else {
+        where = std::string("drive ") + char('A' + al());
+    }
+    std::string text = std::string("\r\n") +
+                       (code < std::size(kCriticalErrorTexts) ? kCriticalErrorTexts[code] : "General failure") +
+                       ((flags & 0x01) ? " writing " : " reading ") + where + "\r\nAbort";
+    if (flags & 0x10) text += ", Retry";
+    if (flags & 0x20) text += ", Ignore";
+    if (flags & 0x08) text += ", Fail";
+    const bool fail = flags & 0x08;
+    text += std::string("?") + (fail ? "F" : "A") + "\r\n";
+    for (char ch : text) DosOutput(uint8_t(ch));
+    SetAL(fail ? 3 : 2);
 }
 
 void Machine::Impl::Int25(bool write) {
@@ -496,6 +580,59 @@ void Machine::Impl::Int25(bool write) {
     }
     SetFlag(kFlagCarry, false);
     SetAX(0);
+}
+
+Machine::Impl::DosStack Machine::Impl::StackFor(uint8_t function) const {
+    const bool dos3 = cfg.dosMajor >= 3;
+    const bool errorMode = Rb(Lin(kDosSegment, critOffset)) != 0;
+    // DOS 3 runs these on the caller's stack; 59h always on the critical-error stack.
+    if (dos3 && (function == 0x30 || function == 0x33 || function == 0x50 || function == 0x51 || function == 0x62))
+        return DosStack::None;
+    if (dos3 && function == 0x59) return DosStack::Aux;
+    // DOS 2 runs 50h and 51h on the character I/O stack, as it runs 01h-0Ch;
+    // during a critical error these use the critical-error stack instead.
+    const bool characterIo = (function >= 0x01 && function <= 0x0C) || (!dos3 && (function == 0x50 || function == 0x51));
+    if (characterIo) return errorMode ? DosStack::Aux : DosStack::Io;
+    return DosStack::Disk;
+}
+
+bool Machine::Impl::BeginDosCall() {
+    DosCall call;
+    call.function = ah();
+    call.stack = StackFor(call.function);
+    const uint32_t frame = Lin(ss(), sp());
+    call.callerCs = Rw(frame + 2);
+    call.callerIp = uint16_t(Rw(frame) - 2);
+    call.entry = Snapshot();
+    auto where = [](uint16_t seg, uint16_t off) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%04X:%04X", seg, off);
+        return std::string(b);
+    };
+    for (const DosCall& busy : dosCalls) {
+        if (call.stack == DosStack::None || busy.stack != call.stack) continue;
+        const DosCall outer = busy;
+        dosCalls.push_back(call);
+        Fault("DOS re-entered: INT 21h function " + Hex2(call.function) + " called from " +
+              where(call.callerCs, call.callerIp) + " while function " + Hex2(outer.function) + " (called from " +
+              where(outer.callerCs, outer.callerIp) + ") is still in progress on the same DOS stack");
+        return false;
+    }
+    dosCalls.push_back(call);
+    return true;
+}
+
+void Machine::Impl::EndDosCall() {
+    if (!dosCalls.empty()) dosCalls.pop_back();
+}
+
+bool Machine::Impl::ReachDisk(bool write) {
+    DosCall& call = dosCalls.back();
+    if (call.diskDone) return false;
+    call.diskDone = true;
+    call.diskWrite = write;
+    W(UC_X86_REG_EIP, dosDiskCall);
+    return true;
 }
 
 void Machine::Impl::DosReturn(bool carry, std::optional<uint16_t> axValue) {

@@ -61,6 +61,11 @@ struct MachineConfig {
     // BREAK=ON: every DOS call but 33h, 50h, 51h and 62h first looks for a
     // Ctrl-C waiting in the keyboard buffer and issues INT 23h for it.
     bool breakOn = false;
+    // BIOS video, disk, serial and printer calls (INT 10h, 13h, 14h, 17h) stay
+    // inside the BIOS service, interrupts enabled, for this many timer ticks.
+    struct BiosCallTicks {
+        uint32_t video = 0, disk = 0, serial = 0, printer = 0;
+    } biosCallTicks;
     MouseMode mouse = MouseMode::Absent;
     // INT 17h status byte of LPT1 until the test sets another (90h: selected, not busy).
     uint8_t printerStatus = 0x90;
