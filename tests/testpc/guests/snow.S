@@ -14,6 +14,9 @@ _start:
     mov %ax, %es
     xor %di, %di
     mov $0x3DA, %dx
+0:  in %dx, %al                 # start outside the vertical retrace
+    test $8, %al
+    jnz 0b
     mov $80, %cx
     mov $0x1F41, %ax
     cld
