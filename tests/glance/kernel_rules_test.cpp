@@ -157,6 +157,34 @@ TEST_F(GlanceRules, BiosKeyWaitInsideABusyDosIsNoIdle) {
     Keys("Esc");
 }
 
+// COPY CON: DOS reads the console for handle 0 (function 3Fh) and waits for
+// the key through INT 16h, InDOS raised; its wait issues no interrupt 28h.
+// A pop-up started there would call DOS from inside that call (the test PC
+// fails the run then). The request waits and expires, and the line reaches
+// the file whole.
+TEST_F(GlanceRules, HotKeyWhileDosReadsTheConsoleForAHandle) {
+    StartGlance();
+    pc().ClearStdout();
+    StartGuest("COPYCON", "", testpc::Until::KeyWait());
+    ASSERT_EQ(pc().InDosFlag(), 1) << "DOS waits inside function 3Fh";
+    pc().TypeText("abc");
+    Ticks(2);
+    pc().PressKeys("Alt+V");
+    Ticks(3);
+    pc().TypeText("de");
+    Ticks(25);
+    EXPECT_EQ(KernelByte("PopupActive"), 0) << pc().ScreenUtf8();
+    EXPECT_EQ(KernelWord("RequestTicks"), 0) << "expired inside the busy DOS";
+    pc().TypeText("\r");
+    testpc::RunResult end = Continue(testpc::Until::Exit());
+    EXPECT_EQ(end.reason, testpc::StopReason::Exited);
+    EXPECT_EQ(end.returnCode, 0);
+    EXPECT_EQ(pc().Files().ReadText("X.TXT").value_or("(none)"), "abcde\r\n");
+    Keys("Alt+V");
+    EXPECT_TRUE(PickerShown()) << "at the prompt again the hot key works";
+    Keys("Esc");
+}
+
 // DOS 2: the pop-up's PSP calls 50h and 51h are made with DOS's
 // critical-error flag raised (DOS 2 uses the wrong stack for them from
 // inside interrupt 28h otherwise), and the flag is lowered after.
