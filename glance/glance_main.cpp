@@ -34,9 +34,9 @@ constexpr uint16_t kListingEntries = kSharedBytes / sizeof(ListEntry);
 // the whole pop-up; neither the listing nor the kit reaches them.
 struct KitWorkParts {
     ListEntry listing[kListingEntries];
-    uint8_t unusedTail[kSharedBytes - sizeof(ListEntry) * kListingEntries];
     uint8_t rowsBeyond[kRowsBeyondBytes];
 };
+static_assert(sizeof(ListEntry) * kListingEntries == kSharedBytes, "the rows beyond start at byte 16,002");
 union KitWork {
     int16_t words[kKitWorkWords];
     KitWorkParts parts;
@@ -130,20 +130,21 @@ ScreenArea ActivePageArea(TextGeometry geometry) {
     return ScreenArea{offset, bytes};
 }
 
-// Copies the page's cells out (save) or back (restore): the first 4,000
-// bytes to the screen buffer, the rest to the work area's last bytes.
+// Copies words between the screen and a store, out (save) or back.
+void Exchange(bool save, uint16_t screenOffset, uint16_t storeSegment, uint16_t storeOffset, uint16_t words) {
+    if (save)
+        FarCopyWords(storeSegment, storeOffset, ScreenSegment, screenOffset, words);
+    else
+        FarCopyWords(ScreenSegment, screenOffset, storeSegment, storeOffset, words);
+}
+
+// The page's first 4,000 bytes go to the screen buffer, the rest to the
+// work area's last bytes.
 void CopyScreen(ScreenArea area, bool save) {
     uint16_t first = area.bytes < kScreenBytes ? area.bytes : kScreenBytes;
-    uint16_t beyond = uint16_t(reinterpret_cast<uintptr_t>(KitWorkArea.parts.rowsBeyond));
-    uint16_t screenRest = uint16_t(area.offset + first);
-    uint16_t restWords = uint16_t((area.bytes - first) / 2);
-    if (save) {
-        FarCopyWords(ScreenBuffer, 0, ScreenSegment, area.offset, first / 2);
-        FarCopyWords(DataSegment(), beyond, ScreenSegment, screenRest, restWords);
-    } else {
-        FarCopyWords(ScreenSegment, area.offset, ScreenBuffer, 0, first / 2);
-        FarCopyWords(ScreenSegment, screenRest, DataSegment(), beyond, restWords);
-    }
+    Exchange(save, area.offset, ScreenBuffer, 0, first / 2);
+    Exchange(save, uint16_t(area.offset + first), DataSegment(),
+             uint16_t(reinterpret_cast<uintptr_t>(KitWorkArea.parts.rowsBeyond)), uint16_t((area.bytes - first) / 2));
 }
 
 // Blanks the whole active page and homes its cursor.
