@@ -151,7 +151,8 @@ def cmd_zip(archive, source_dir, pairs):
     for name, content in files:
         unpacked = run(["unzip", "-p", archive, name])
         check(unpacked == content, "%s in the ZIP differs from its source" % name)
-    # The DOS date and time of each central directory entry.
+    # The DOS date and time of each central directory entry, and no extra
+    # fields: they would carry the builder's user ids and access times.
     want = dos_date_time(release_epoch(source_dir))
     with open(archive, "rb") as f:
         data = f.read()
@@ -162,6 +163,8 @@ def cmd_zip(archive, source_dir, pairs):
         if at < 0:
             break
         file_time, file_date = struct.unpack_from("<HH", data, at + 12)
+        extra = struct.unpack_from("<H", data, at + 30)[0]
+        check(extra == 0, "a ZIP entry with %d bytes of extra fields" % extra)
         dates.append((file_date, file_time))
         at += 4
     check(len(dates) == len(files) and all(d == want for d in dates),
