@@ -57,6 +57,13 @@ static void CtrlC(Machine::Impl& m) {
     m.W(UC_X86_REG_EIP, m.dosBreakCall);
 }
 
+bool Machine::Impl::CtrlCWaiting() {
+    if (BiosBufferEmpty() || uint8_t(BdaW(BdaW(0x1A))) != 3) return false;
+    PopBiosKey();
+    CtrlC(*this);
+    return true;
+}
+
 bool Machine::Impl::LineEdit(size_t max, std::string& line) {
     uint8_t ch;
     while (ConsoleKey(ch)) {

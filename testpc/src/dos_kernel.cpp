@@ -21,6 +21,9 @@ constexpr uint16_t kFirstMcb = 0x0100;
 constexpr uint16_t kShellParagraphs = 0x30;
 constexpr uint16_t kShellEnvParagraphs = 0x10;
 constexpr uint16_t kArenaEnd = 0xA000;      // 640 KiB
+constexpr uint16_t kUmbMcb = 0xD000;        // upper memory: D000h-EFFFh
+constexpr uint16_t kUmbEnd = 0xF000;
+constexpr uint16_t kSystemOwner = 0x0008;
 constexpr uint16_t kFlagCarry = 0x0001;
 
 }  // namespace
@@ -188,7 +191,18 @@ void Machine::Impl::InitDos() {
     uint16_t freeMcb = uint16_t(shellEnv + kShellEnvParagraphs);
     mcb(kFirstMcb, 'M', shellPsp, kShellParagraphs, "COMMAND");
     mcb(uint16_t(shellEnv - 1), 'M', shellPsp, kShellEnvParagraphs, "");
-    mcb(freeMcb, 'Z', 0, uint16_t(kArenaEnd - freeMcb - 1), "");
+    if (cfg.upperMemory) {
+        // As DOS=UMB leaves it: the last conventional block, a system block
+        // over video memory and ROM ('Z' while unlinked), the upper blocks.
+        const uint16_t systemMcb = uint16_t(kArenaEnd - 1);
+        mcb(freeMcb, 'M', 0, uint16_t(systemMcb - freeMcb - 1), "");
+        mcb(systemMcb, 'Z', kSystemOwner, uint16_t(kUmbMcb - systemMcb - 1), "SC");
+        mcb(kUmbMcb, 'Z', 0, uint16_t(kUmbEnd - kUmbMcb - 1), "");
+        umbMcb = kUmbMcb;
+    } else {
+        mcb(freeMcb, 'Z', 0, uint16_t(kArenaEnd - freeMcb - 1), "");
+    }
+    breakFlag = cfg.breakOn;
     const char env[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0";
     for (size_t i = 0; i < sizeof env; ++i) Wb(Lin(shellEnv, uint16_t(i)), uint8_t(env[i]));
     BuildPsp(shellPsp, shellPsp, shellEnv, uint16_t(shellPsp + kShellParagraphs), "");
@@ -312,9 +326,9 @@ void Split(Machine::Impl& m, uint16_t seg, uint16_t size) {
 }
 }  // namespace
 
-uint16_t Machine::Impl::Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest) {
+uint16_t Machine::Impl::Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest, uint16_t from) {
     largest = 0;
-    uint16_t seg = firstMcb;
+    uint16_t seg = from ? from : firstMcb;
     for (int guard = 0; guard < 0x10000; ++guard) {
         McbView b{*this, seg};
         if (b.Type() != 'M' && b.Type() != 'Z') return 0;  // a trashed arena gives nothing
@@ -366,13 +380,14 @@ int Machine::Impl::Resize(uint16_t segment, uint16_t paragraphs, uint16_t& large
 }
 
 void Machine::Impl::FreeOwnedBy(uint16_t psp) {
-    uint16_t seg = firstMcb;
-    for (int guard = 0; guard < 0x10000; ++guard) {
-        McbView b{*this, seg};
-        if (b.Type() != 'M' && b.Type() != 'Z') return;
-        if (b.Owner() == psp) b.SetOwner(0);
-        if (b.Type() == 'Z') return;
-        seg = b.Next();
+    for (uint16_t seg : {firstMcb, umbMcb}) {
+        for (int guard = 0; seg && guard < 0x10000; ++guard) {
+            McbView b{*this, seg};
+            if (b.Type() != 'M' && b.Type() != 'Z') break;
+            if (b.Owner() == psp) b.SetOwner(0);
+            if (b.Type() == 'Z') break;
+            seg = b.Next();
+        }
     }
 }
 
@@ -400,7 +415,8 @@ ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::strin
         env.push_back(0);
     }
     uint16_t largest;
-    uint16_t envSeg = Allocate(uint16_t((env.size() + 15) / 16), 0xFFFF, largest);
+    const uint16_t from = loadHigh ? umbMcb : 0;  // LOADHIGH: both blocks in upper memory
+    uint16_t envSeg = Allocate(uint16_t((env.size() + 15) / 16), 0xFFFF, largest, from);
     if (!envSeg) throw std::runtime_error("no memory for the environment of " + path);
     for (size_t i = 0; i < env.size(); ++i) Wb(Lin(envSeg, uint16_t(i)), env[i]);
 
@@ -423,13 +439,13 @@ ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::strin
         needed = 0x10 + (imageSize + 15) / 16 + 0x10;
         if (imageSize > 0xFF00 - 2) throw std::runtime_error("COM file too large: " + path);
     }
-    Allocate(0xFFFF, 0, largest);  // only to learn the largest block
+    Allocate(0xFFFF, 0, largest, from);  // only to learn the largest block
     if (largest < needed) {
         FreeBlock(envSeg);
         throw std::runtime_error("not enough memory to load " + path);
     }
     uint16_t paragraphs = uint16_t(std::min<uint32_t>(largest, std::max(wanted, needed)));
-    uint16_t psp = Allocate(paragraphs, 0, largest);
+    uint16_t psp = Allocate(paragraphs, 0, largest, from);
     Ww(Lin(uint16_t(psp - 1), 1), psp);
     Ww(Lin(uint16_t(envSeg - 1), 1), psp);
     // Block name (DOS 4 and later show it): the file name without extension.
@@ -693,6 +709,9 @@ std::string Machine::Impl::ReadAsciiz(uint16_t seg, uint16_t off, size_t max) co
 
 void Machine::Impl::Int21() {
     const uint8_t function = ah();
+    const bool breakChecked = function > 0x0C && function != 0x33 && function != 0x50 && function != 0x51 &&
+                              function != 0x62;
+    if (breakFlag && breakChecked && CtrlCWaiting()) return;
     switch (function) {
         case 0x00: Terminate(0, 0, std::nullopt); return;
         case 0x4C: Terminate(al(), 0, std::nullopt); return;
@@ -794,7 +813,13 @@ void Machine::Impl::Int21() {
         case 0x58:
             if (al() == 0) DosReturn(false, 0);
             else if (al() == 1) DosReturn(false);
-            else DosReturn(true, 1);
+            else if (al() == 2 && umbMcb) DosReturn(false, Rb(Lin(uint16_t(kArenaEnd - 1), 0)) == 'M' ? 1 : 0);
+            else if (al() == 3 && umbMcb && bx() <= 1) {
+                Wb(Lin(uint16_t(kArenaEnd - 1), 0), bx() ? 'M' : 'Z');  // the system block links or ends
+                DosReturn(false);
+            } else {
+                DosReturn(true, 1);
+            }
             return;
         case 0x59:
             SetAX(lastError);

@@ -347,6 +347,7 @@ public:
     void BuildPsp(uint16_t psp, uint16_t parent, uint16_t env, uint16_t top, const std::string& tail);
     void DosConsoleFunction(uint8_t function);
     bool LineEdit(size_t max, std::string& line);  // true when Enter completed the line
+    bool CtrlCWaiting();            // BREAK=ON: a Ctrl-C at the buffer's head starts INT 23h
     void CriticalAnswered();
     void SlowDisk();
     uint16_t promptLoop = 0;        // the simulated prompt's idle loop (in the shell segment)
@@ -356,6 +357,8 @@ public:
     uint8_t returnCode = 0;
     uint8_t exitType = 0;           // 0 normal, 1 Ctrl-C, 2 critical error, 3 resident
     uint16_t firstMcb = 0;
+    uint16_t umbMcb = 0;            // first upper memory block, 0 without
+    bool loadHigh = false;
     std::string currentDir = "\\";
     std::vector<OpenFile> sft;      // index = SFT number
     std::string stdoutText, prnText;
@@ -374,7 +377,7 @@ public:
     void Terminate(uint8_t code, uint8_t type, std::optional<uint16_t> keepParagraphs);
     void ShellPrompt();
     // Memory arena
-    uint16_t Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest);
+    uint16_t Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest, uint16_t from = 0);
     bool FreeBlock(uint16_t segment);
     int Resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
     void FreeOwnedBy(uint16_t psp);

@@ -43,6 +43,8 @@ ProgramInfo Machine::Load(const std::string& dosPath, const std::string& tail) {
 
 RunResult Machine::Run(Until until) { return impl_->Run(until); }
 
+void Machine::SetLoadHigh(bool on) { impl_->loadHigh = on; }
+
 RunResult Machine::RunProgram(const std::string& dosPath, const std::string& tail, Until until) {
     Load(dosPath, tail);
     return Run(until);

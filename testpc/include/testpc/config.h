@@ -55,6 +55,13 @@ struct MachineConfig {
     // (INT 25h, 26h) stay inside DOS, InDOS raised and interrupts enabled, for this many
     // timer ticks (a slow disk).
     uint32_t dosCallTicks = 0;
+    // DOS 5 upper memory: one free block at D000h-EFFFh behind a system block
+    // ("SC", A000h-CFFFh) that ends the conventional arena while the two are
+    // not linked (5802h/5803h); Machine::SetLoadHigh loads programs there.
+    bool upperMemory = false;
+    // BREAK=ON: every DOS call but 33h, 50h, 51h and 62h first looks for a
+    // Ctrl-C waiting in the keyboard buffer and issues INT 23h for it.
+    bool breakOn = false;
     // BIOS video, disk, serial and printer calls (INT 10h, 13h, 14h, 17h) stay
     // inside the BIOS service, interrupts enabled, for this many timer ticks.
     struct BiosCallTicks {

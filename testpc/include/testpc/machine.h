@@ -118,6 +118,9 @@ public:
     ProgramInfo Load(const std::string& dosPath, const std::string& tail = "");
     // Runs from where the machine stands until the condition holds.
     RunResult Run(Until until = Until::Exit());
+    // With MachineConfig::upperMemory: while on, Load puts the program and its
+    // environment in upper memory when they fit there (LOADHIGH).
+    void SetLoadHigh(bool on);
     // Load and Run in one.
     RunResult RunProgram(const std::string& dosPath, const std::string& tail = "", Until until = Until::Exit());
     // The last loaded program (the resident one stays where it is when the next loads).
