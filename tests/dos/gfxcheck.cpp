@@ -44,6 +44,7 @@ constexpr uint16_t kBiosData = 0x40;
 constexpr uint16_t kBiosMode = 0x49;
 constexpr uint16_t kIntraApplicationArea = 0xF0;
 constexpr uint8_t kMonochromeText = 7;
+constexpr uint16_t kCgaColourSelect = 0x3D9;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
@@ -117,7 +118,12 @@ void ProgramPalette(const ModeInfo& mode) {
         Video(0x0B00, 0x0011);  // blue background, bright foreground
         return;
     case 0x05: Video(0x0B00, 0x0004); return;  // red background
-    case 0x06: Video(0x0B00, 0x000E); return;
+    case 0x06:
+        // Not INT 10h AH=0Bh: EGA and VGA BIOSes disagree on what it does in
+        // mode 06h. A CGA's colour select register sets the foreground; EGA
+        // and VGA have none, so they show white.
+        OutByte(kCgaColourSelect, 0x0E);
+        return;
     case 0x0D:
     case 0x0E:
         // The 200-line modes read a palette register as RGBI (bit 4 intensity).

@@ -1,7 +1,8 @@
-// piccompare WIDTH HEIGHT A.png B.png [DIFF.png]
+// piccompare [--rgb565] WIDTH HEIGHT A.png B.png [DIFF.png]
 //   Compares two pictures of a WIDTH x HEIGHT mode, each sampled at that size;
-//   on a difference writes DIFF.png (A, B, the differing pixels). Exit 0 the
-//   same, 1 different, 2 unusable input.
+//   on a difference writes DIFF.png (A, B, the differing pixels). --rgb565:
+//   one of them comes from a 16-bit surface (red and blue at 5 bits). Exit 0
+//   the same, 1 different, 2 unusable input.
 // piccompare --sample WIDTH HEIGHT SHOT.png OUT.png
 //   Writes SHOT sampled at the mode's size.
 #include <cstdio>
@@ -15,7 +16,7 @@ using namespace xcheck;
 namespace {
 int Usage() {
     std::fprintf(stderr,
-                 "usage: piccompare WIDTH HEIGHT A.png B.png [DIFF.png]\n"
+                 "usage: piccompare [--rgb565] WIDTH HEIGHT A.png B.png [DIFF.png]\n"
                  "       piccompare --sample WIDTH HEIGHT SHOT.png OUT.png\n");
     return 2;
 }
@@ -58,11 +59,17 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    Depth depth = Depth::Dac6;
+    if (argc > 1 && std::string(argv[1]) == "--rgb565") {
+        depth = Depth::Rgb565;
+        --argc;
+        ++argv;
+    }
     if (argc != 5 && argc != 6) return Usage();
     if (!Size(argv[1], width) || !Size(argv[2], height)) return Usage();
     Picture a, b;
     if (!Load(argv[3], width, height, a) || !Load(argv[4], width, height, b)) return 2;
-    Difference d = Compare(a, b);
+    Difference d = Compare(a, b, depth);
     if (d.pixels == 0) return 0;
     const uint8_t* pa = a.At(d.firstX, d.firstY);
     const uint8_t* pb = b.At(d.firstX, d.firstY);
@@ -70,7 +77,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(d.pixels), d.firstX, d.firstY, pa[0], pa[1], pa[2], argv[3],
                 pb[0], pb[1], pb[2], argv[4]);
     if (argc == 6) {
-        if (!WritePng(argv[5], DiffPicture(a, b), error)) {
+        if (!WritePng(argv[5], DiffPicture(a, b, depth), error)) {
             std::fprintf(stderr, "piccompare: %s\n", error.c_str());
             return 2;
         }

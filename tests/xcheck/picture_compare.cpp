@@ -5,10 +5,6 @@
 namespace xcheck {
 
 namespace {
-bool SamePixel(const uint8_t* a, const uint8_t* b) {
-    return SameLevel(a[0], b[0]) && SameLevel(a[1], b[1]) && SameLevel(a[2], b[2]);
-}
-
 std::string Place(uint32_t x, uint32_t y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 }  // namespace
 
@@ -39,11 +35,11 @@ Sampled SampleAtModeSize(const Picture& shot, uint32_t width, uint32_t height) {
     return result;
 }
 
-Difference Compare(const Picture& a, const Picture& b) {
+Difference Compare(const Picture& a, const Picture& b, Depth depth) {
     Difference d;
     for (uint32_t y = 0; y < a.height; ++y)
         for (uint32_t x = 0; x < a.width; ++x)
-            if (!SamePixel(a.At(x, y), b.At(x, y))) {
+            if (!SamePixel(a.At(x, y), b.At(x, y), depth)) {
                 if (d.pixels++ == 0) {
                     d.firstX = x;
                     d.firstY = y;
@@ -52,14 +48,14 @@ Difference Compare(const Picture& a, const Picture& b) {
     return d;
 }
 
-Picture DiffPicture(const Picture& a, const Picture& b) {
+Picture DiffPicture(const Picture& a, const Picture& b, Depth depth) {
     Picture out = Blank(a.width * 3, a.height);
     for (uint32_t y = 0; y < a.height; ++y)
         for (uint32_t x = 0; x < a.width; ++x) {
             std::copy(a.At(x, y), a.At(x, y) + 3, out.At(x, y));
             std::copy(b.At(x, y), b.At(x, y) + 3, out.At(a.width + x, y));
             uint8_t* map = out.At(2 * a.width + x, y);
-            bool same = SamePixel(a.At(x, y), b.At(x, y));
+            bool same = SamePixel(a.At(x, y), b.At(x, y), depth);
             for (int c = 0; c < 3; ++c) map[c] = same ? uint8_t(a.At(x, y)[c] / 4) : 255;
         }
     return out;

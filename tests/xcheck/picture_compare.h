@@ -13,6 +13,17 @@ namespace xcheck {
 // top six bits.
 constexpr bool SameLevel(uint8_t a, uint8_t b) { return (a >> 2) == (b >> 2); }
 
+// What one of the two pictures can show: 6-bit levels in every channel, or
+// (a machine that draws through a 16-bit RGB 5:6:5 surface) the top five of
+// them in red and blue.
+enum class Depth { Dac6, Rgb565 };
+
+constexpr bool SamePixel(const uint8_t* a, const uint8_t* b, Depth depth) {
+    if (depth == Depth::Rgb565)
+        return (a[0] >> 3) == (b[0] >> 3) && SameLevel(a[1], b[1]) && (a[2] >> 3) == (b[2] >> 3);
+    return SameLevel(a[0], b[0]) && SameLevel(a[1], b[1]) && SameLevel(a[2], b[2]);
+}
+
 struct Sampled {
     bool ok = false;
     std::string problem;  // why not: a size that is no multiple, a block that is not one colour
@@ -30,9 +41,9 @@ struct Difference {
 };
 
 // Both pictures must have the same size.
-Difference Compare(const Picture& a, const Picture& b);
+Difference Compare(const Picture& a, const Picture& b, Depth depth = Depth::Dac6);
 
 // a, b and a map of the differing pixels (white on a dimmed a), side by side.
-Picture DiffPicture(const Picture& a, const Picture& b);
+Picture DiffPicture(const Picture& a, const Picture& b, Depth depth = Depth::Dac6);
 
 }  // namespace xcheck

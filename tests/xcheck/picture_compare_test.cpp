@@ -67,3 +67,24 @@ TEST(PictureCompare, BlockOfTwoColoursOrOddSizeIsRefused) {
     EXPECT_NE(s.problem.find("(1,0)"), std::string::npos) << s.problem;
     EXPECT_FALSE(SampleAtModeSize(Blank(720, 400), 640, 350).ok);
 }
+
+// A 16-bit surface keeps five bits of red and blue: the low level bit of
+// those is lost, green keeps all six.
+TEST(PictureCompare, Rgb565KeepsFiveBitsOfRedAndBlue) {
+    auto expand5 = [](int v) { int r5 = (v << 2) >> 3; return uint8_t(r5 << 3 | r5 >> 2); };
+    for (int v = 0; v < 64; ++v) {
+        uint8_t exact = uint8_t((v * 255 + 31) / 63);
+        uint8_t sixteen[3] = {expand5(v), exact, expand5(v)};
+        uint8_t full[3] = {exact, exact, exact};
+        EXPECT_TRUE(SamePixel(sixteen, full, Depth::Rgb565)) << v;
+        if ((v & 1) == 0 && v < 62) {
+            uint8_t twoUp = uint8_t(((v + 2) * 255 + 31) / 63);
+            uint8_t otherRed[3] = {twoUp, exact, exact};
+            EXPECT_FALSE(SamePixel(sixteen, otherRed, Depth::Rgb565)) << v;
+        }
+        if (v < 63) {
+            uint8_t nextGreen[3] = {exact, uint8_t(((v + 1) * 255 + 31) / 63), exact};
+            EXPECT_FALSE(SamePixel(sixteen, nextGreen, Depth::Rgb565)) << v;
+        }
+    }
+}
