@@ -358,6 +358,10 @@ def main():
     parser.add_argument("--testpc", help="the test PC runner")
     parser.add_argument("--record", action="store_true")
     args = parser.parse_args()
+    for name in ("exe", "piccompare", "out", "reference", "testpc"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    args.against = [os.path.abspath(a) for a in args.against]
     unknown = [n for n in args.modes if n.upper() not in BY_NAME]
     if unknown:
         parser.error("unknown modes: %s" % " ".join(unknown))
@@ -367,6 +371,7 @@ def main():
             if entry.startswith(args.platform):
                 shutil.rmtree(os.path.join(args.out, entry))
     started = time.monotonic()
+    run_errors = 0
     try:
         if args.platform == "dosbox":
             reason = dosbox_shots(modes, args.exe, args.out)
@@ -375,8 +380,10 @@ def main():
         else:
             reason = testpc_shots(modes, args.exe, args.out, args.testpc)
     except RunFailed as e:
+        # The shots that were taken are still compared.
         print("FAIL: %s" % e)
-        return 1
+        run_errors = 1
+        reason = None
     if reason:
         print("skipped: %s" % reason)
         return SKIP
@@ -422,7 +429,7 @@ def main():
     if args.record:
         return 0
     print("%d comparisons, %d differ" % (compared, failures))
-    return 1 if failures else 0
+    return 1 if failures or run_errors else 0
 
 
 if __name__ == "__main__":
