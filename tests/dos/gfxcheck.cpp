@@ -140,6 +140,11 @@ void ProgramPalette(const ModeInfo& mode) {
         Video(0x1002, 0, 0, Near(paletteRegisters));
         return;
     case 0x11:
+        // BIOSes disagree on palette registers 2-14 here (all 3Fh, or 00h and
+        // 3Fh in turn), which show only where planes 1-3 hold bits: set them.
+        for (uint8_t i = 0; i < 16; ++i) paletteRegisters[i] = (i & 1) ? 0x3F : 0x00;
+        paletteRegisters[16] = 0;
+        Video(0x1002, 0, 0, Near(paletteRegisters));
         Video(0x1010, 0x00, HighLow(0, 20), HighLow(0, 0));
         Video(0x1010, 0x3F, HighLow(50, 10), HighLow(63, 0));
         return;

@@ -46,7 +46,7 @@ MODES = [
     Mode("0E", 640, 200, ["ega", "vgaonly"], True, ["ega", "vga"]),
     Mode("0F", 640, 350, [], True, ["ega", "vga"]),
     Mode("10", 640, 350, ["ega", "vgaonly"], True, ["ega", "vga"]),
-    Mode("11", 640, 480, [], True, ["vga"]),
+    Mode("11", 640, 480, ["vgaonly"], True, ["vga"]),
     Mode("12", 640, 480, ["vgaonly"], True, ["vga"]),
     Mode("13", 320, 200, ["svga_et4000"], True, ["vga"]),
     Mode("HERC", 720, 348, ["hercules"], False, ["hercules"]),
@@ -64,8 +64,6 @@ BY_NAME = {m.name: m for m in MODES}
 NOT_IN_DOSBOX = {
     "0F": "DOSBox ignores the colour plane enable register (attribute 12h, 05h in "
           "this mode) and its ega machine shows the monochrome palette as colours",
-    "11": "DOSBox ignores the colour plane enable register (attribute 12h, 01h in "
-          "this mode)",
 }
 
 # Machines whose pictures come from a 16-bit (RGB 5:6:5) surface: DOSBox's
