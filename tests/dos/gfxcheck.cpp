@@ -25,7 +25,9 @@ constexpr ModeInfo kModes[] = {
     {"06", 0x06, Family::Cga2, Chip::None, 640, 200, 0, 1, false},
     {"0D", 0x0D, Family::Planar, Chip::None, 320, 200, 0x2000, 2, false},
     {"0E", 0x0E, Family::Planar, Chip::None, 640, 200, 0x4000, 2, false},
-    {"0F", 0x0F, Family::Planar, Chip::None, 640, 350, 0x8000, 2, false},
+    // Plane 0 only: what planes 1-3 show here differs with the BIOS (colour
+    // plane enable 05h or 01h) and a bit in plane 2 alone blinks.
+    {"0F", 0x0F, Family::Planar, Chip::None, 640, 350, 0x8000, 2, false, 0x01},
     {"10", 0x10, Family::Planar, Chip::None, 640, 350, 0x8000, 2, false},
     {"11", 0x11, Family::Planar, Chip::None, 640, 480, 0, 1, true},
     {"12", 0x12, Family::Planar, Chip::None, 640, 480, 0, 1, true},

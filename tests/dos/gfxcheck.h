@@ -20,6 +20,7 @@ struct ModeInfo {
     uint16_t pageBytes;   // one plane of one page; 0 where a single page
     uint8_t pages;        // pages drawn (the last one is shown)
     bool writeMode3;      // VGA-class modes only: EGA has write modes 0-2
+    uint8_t planes = 0x0F;  // the planes the picture is drawn in
 };
 
 // Ports and register indexes.

@@ -9,6 +9,9 @@ constexpr uint16_t kVideo = 0xA000;
 constexpr uint8_t kReadMode1 = 0x08;
 
 uint8_t planeBytes[100];
+uint8_t drawnPlanes = 0x0F;
+
+void SetPlanes(uint8_t planes) { SetMapMask(uint8_t(planes & drawnPlanes)); }
 
 struct Page {
     uint16_t width, pitch, band;  // pixels, bytes a row, rows a band
@@ -29,7 +32,7 @@ void ResetPipeline() {
     SetGc(kGcReadMap, 0);
     SetGc(kGcColourDontCare, 0x0F);
     SetGc(kGcBitMask, 0xFF);
-    SetMapMask(0x0F);
+    SetPlanes(0x0F);
 }
 
 // pixelRow (colour indexes) into row y in write mode 0, one plane at a time.
@@ -41,10 +44,10 @@ void WriteRowByPlanes(const Page& page, uint16_t y) {
                 bits = uint8_t(bits << 1 | ((pixelRow[i * 8 + b] >> plane) & 1));
             planeBytes[i] = bits;
         }
-        SetMapMask(uint8_t(1 << plane));
+        SetPlanes(uint8_t(1 << plane));
         FarCopy(kVideo, page.At(y, 0), DataSegment(), Near(planeBytes), page.pitch);
     }
-    SetMapMask(0x0F);
+    SetPlanes(0x0F);
 }
 
 template <typename Colour>
@@ -189,7 +192,7 @@ void PlaneMoveBand(const Page& page, uint16_t source, uint16_t first) {
             uint8_t q = uint8_t(i * 4 / page.pitch);
             SetGc(kGcReadMap, q);
             uint8_t bits = PeekByte(kVideo, page.At(uint16_t(source + row), i));
-            SetMapMask(uint8_t(1 << ((q + 1) & 3)));
+            SetPlanes(uint8_t(1 << ((q + 1) & 3)));
             PokeByte(kVideo, page.At(uint16_t(first + row), i), bits);
         }
     }
@@ -212,6 +215,7 @@ void LatchCopy(const Page& from, uint16_t source, const Page& to, uint16_t first
 
 void DrawPlanar(const ModeInfo& mode) {
     Page page0{mode.width, uint16_t(mode.width / 8), uint16_t(mode.height / 8), 0};
+    drawnPlanes = mode.planes;
     ResetPipeline();
     uint16_t b = page0.band;
     BarsBand(page0, 0);

@@ -44,7 +44,7 @@ MODES = [
     Mode("06", 640, 200, ["cga", "vgaonly"], True, ["cga", "vga"]),
     Mode("0D", 320, 200, ["ega", "vgaonly"], True, ["ega", "vga"]),
     Mode("0E", 640, 200, ["ega", "vgaonly"], True, ["ega", "vga"]),
-    Mode("0F", 640, 350, [], True, ["ega", "vga"]),
+    Mode("0F", 640, 350, ["vgaonly"], True, ["egamono", "vga"]),
     Mode("10", 640, 350, ["ega", "vgaonly"], True, ["ega", "vga"]),
     Mode("11", 640, 480, ["vgaonly"], True, ["vga"]),
     Mode("12", 640, 480, ["vgaonly"], True, ["vga"]),
@@ -62,8 +62,8 @@ BY_NAME = {m.name: m for m in MODES}
 
 # Where DOSBox 0.74 is no witness (printed with every DOSBox run).
 NOT_IN_DOSBOX = {
-    "0F": "DOSBox ignores the colour plane enable register (attribute 12h, 05h in "
-          "this mode) and its ega machine shows the monochrome palette as colours",
+    "0F": "the ega machine shows the monochrome palette values as colours (this "
+          "mode needs a monochrome display); vgaonly is compared",
 }
 
 # Machines whose pictures come from a 16-bit (RGB 5:6:5) surface: DOSBox's
