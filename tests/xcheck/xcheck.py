@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Pictures of GFXCHECK.EXE on one machine, compared mode by mode.
+"""Pictures of GFXCHECK.EXE in an emulator, compared mode by mode.
 
     xcheck.py PLATFORM --exe GFXCHECK.EXE --piccompare PICCOMPARE --out DIR
-              [--reference DIR] [--against PLATFORM_DIR ...] [--testpc RUNNER]
-              [--record] [MODE ...]
+              [--reference DIR] [--against PLATFORM_DIR ...] [--record] [MODE ...]
 
 PLATFORM: dosbox (its own Ctrl-F5 capture, each machine type on its own
-virtual X display), qemu (FreeDOS, the monitor's screendump) or testpc.
+virtual X display) or qemu (FreeDOS, the monitor's screendump). The test PC's
+side is testpc_pictures_test.cpp.
 Shots land in DIR/<machine>/<MODE>.png. Each is compared, at the mode's own
 size, with the agreed picture in --reference (reference/<MODE>.png) and with
 the same mode's shot in every --against folder; a difference writes
@@ -31,32 +31,31 @@ SKIP = 77
 
 
 class Mode:
-    def __init__(self, name, width, height, dosbox=(), qemu=False, testpc=()):
+    def __init__(self, name, width, height, dosbox=(), qemu=False):
         self.name, self.width, self.height = name, width, height
         self.dosbox = dosbox    # DOSBox machine types whose picture is compared
         self.qemu = qemu        # QEMU's standard VGA with its BIOS has it
-        self.testpc = testpc    # test PC adapters (--adapter) that have it
 
 
 MODES = [
-    Mode("04", 320, 200, ["cga", "vgaonly"], True, ["cga", "vga"]),
-    Mode("05", 320, 200, ["cga", "vgaonly"], True, ["cga", "vga"]),
-    Mode("06", 640, 200, ["cga", "vgaonly"], True, ["cga", "vga"]),
-    Mode("0D", 320, 200, ["ega", "vgaonly"], True, ["ega", "vga"]),
-    Mode("0E", 640, 200, ["ega", "vgaonly"], True, ["ega", "vga"]),
-    Mode("0F", 640, 350, ["vgaonly"], True, ["egamono", "vga"]),
-    Mode("10", 640, 350, ["ega", "vgaonly"], True, ["ega", "vga"]),
-    Mode("11", 640, 480, ["vgaonly"], True, ["vga"]),
-    Mode("12", 640, 480, ["vgaonly"], True, ["vga"]),
-    Mode("13", 320, 200, ["svga_et4000"], True, ["vga"]),
-    Mode("HERC", 720, 348, ["hercules"], False, ["hercules"]),
-    Mode("TSENG29", 800, 600, ["svga_et4000", "svga_et3000"], False, ["tseng"]),
-    Mode("TSENG2D", 640, 350, ["svga_et4000", "svga_et3000"], False, ["tseng"]),
-    Mode("TSENG2E", 640, 480, ["svga_et4000", "svga_et3000"], False, ["tseng"]),
-    Mode("TSENG30", 800, 600, ["svga_et4000", "svga_et3000"], False, ["tseng"]),
-    Mode("PARA58", 800, 600, ["svga_paradise"], False, ["paradise"]),
-    Mode("PARA5E", 640, 400, ["svga_paradise"], False, ["paradise"]),
-    Mode("PARA5F", 640, 480, ["svga_paradise"], False, ["paradise"]),
+    Mode("04", 320, 200, ["cga", "vgaonly"], True),
+    Mode("05", 320, 200, ["cga", "vgaonly"], True),
+    Mode("06", 640, 200, ["cga", "vgaonly"], True),
+    Mode("0D", 320, 200, ["ega", "vgaonly"], True),
+    Mode("0E", 640, 200, ["ega", "vgaonly"], True),
+    Mode("0F", 640, 350, ["vgaonly"], True),
+    Mode("10", 640, 350, ["ega", "vgaonly"], True),
+    Mode("11", 640, 480, ["vgaonly"], True),
+    Mode("12", 640, 480, ["vgaonly"], True),
+    Mode("13", 320, 200, ["svga_et4000"], True),
+    Mode("HERC", 720, 348, ["hercules"], False),
+    Mode("TSENG29", 800, 600, ["svga_et4000", "svga_et3000"], False),
+    Mode("TSENG2D", 640, 350, ["svga_et4000", "svga_et3000"], False),
+    Mode("TSENG2E", 640, 480, ["svga_et4000", "svga_et3000"], False),
+    Mode("TSENG30", 800, 600, ["svga_et4000", "svga_et3000"], False),
+    Mode("PARA58", 800, 600, ["svga_paradise"], False),
+    Mode("PARA5E", 640, 400, ["svga_paradise"], False),
+    Mode("PARA5F", 640, 480, ["svga_paradise"], False),
 ]
 BY_NAME = {m.name: m for m in MODES}
 
@@ -294,31 +293,6 @@ def qemu_shots(modes, exe, out):
     return None
 
 
-# ---- the test PC -------------------------------------------------------------
-def testpc_shots(modes, exe, out, runner):
-    if not runner or not os.path.exists(runner):
-        return "no test PC runner"
-    jobs = [(m.name, adapter) for m in modes for adapter in m.testpc]
-    work = tempfile.mkdtemp(prefix="xcheck-testpc-")
-
-    def one(job):
-        name, adapter = job
-        out_dir = os.path.join(out, "testpc_" + adapter)
-        os.makedirs(out_dir, exist_ok=True)
-        run = subprocess.run([runner, "--adapter", adapter, "--shot",
-                              os.path.join(out_dir, name + ".png"), exe, name],
-                             capture_output=True, text=True, timeout=60, cwd=work)
-        if run.returncode != 0:
-            raise RunFailed("test PC (%s) %s: exit %d\n%s%s" % (adapter, name, run.returncode,
-                                                              run.stdout[-2000:], run.stderr[-2000:]))
-
-    try:
-        run_parallel(one, jobs)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    return None
-
-
 def run_parallel(function, items):
     items = list(items)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, len(items))) as pool:
@@ -346,17 +320,16 @@ def compare(piccompare, mode, a, b, diff, rgb565=False):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("platform", choices=["dosbox", "qemu", "testpc"])
+    parser.add_argument("platform", choices=["dosbox", "qemu"])
     parser.add_argument("modes", nargs="*")
     parser.add_argument("--exe", required=True)
     parser.add_argument("--piccompare", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--reference", default=os.path.join(HERE, "reference"))
     parser.add_argument("--against", action="append", default=[])
-    parser.add_argument("--testpc", help="the test PC runner")
     parser.add_argument("--record", action="store_true")
     args = parser.parse_args()
-    for name in ("exe", "piccompare", "out", "reference", "testpc"):
+    for name in ("exe", "piccompare", "out", "reference"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     args.against = [os.path.abspath(a) for a in args.against]
@@ -373,10 +346,8 @@ def main():
     try:
         if args.platform == "dosbox":
             reason = dosbox_shots(modes, args.exe, args.out)
-        elif args.platform == "qemu":
-            reason = qemu_shots(modes, args.exe, args.out)
         else:
-            reason = testpc_shots(modes, args.exe, args.out, args.testpc)
+            reason = qemu_shots(modes, args.exe, args.out)
     except RunFailed as e:
         # The shots that were taken are still compared.
         print("FAIL: %s" % e)
