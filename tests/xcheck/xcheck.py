@@ -38,15 +38,15 @@ class Mode:
 
 
 MODES = [
-    Mode("04", 320, 200, ["cga", "vgaonly"], True),
-    Mode("05", 320, 200, ["cga", "vgaonly"], True),
-    Mode("06", 640, 200, ["cga", "vgaonly"], True),
+    Mode("04", 320, 200, ["cga", "ega", "vgaonly"], True),
+    Mode("05", 320, 200, ["cga", "ega", "vgaonly"], True),
+    Mode("06", 640, 200, ["cga", "ega", "vgaonly"], True),
     Mode("0D", 320, 200, ["ega", "vgaonly"], True),
     Mode("0E", 640, 200, ["ega", "vgaonly"], True),
     Mode("0F", 640, 350, ["vgaonly"], True),
     Mode("10", 640, 350, ["ega", "vgaonly"], True),
     Mode("11", 640, 480, ["vgaonly"], True),
-    Mode("12", 640, 480, ["vgaonly"], True),
+    Mode("12", 640, 480, ["vgaonly", "svga_et4000"], True),
     Mode("13", 320, 200, ["svga_et4000"], True),
     Mode("HERC", 720, 348, ["hercules"], False),
     Mode("TSENG29", 800, 600, ["svga_et4000", "svga_et3000"], False),
