@@ -263,6 +263,21 @@ def dosbox_shots(modes, exe, out):
 
 
 # ---- QEMU with FreeDOS -------------------------------------------------------
+def end_program(dos, name, marker):
+    """A key ends GFXCHECK: it puts text mode 03h back, and the next one
+    clears the marker. On a loaded host a key can get lost: only then, long
+    after, is it pressed again."""
+    for _ in range(3):
+        dos.send_keys(["spc"])
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            bios = dos.read_memory(0x449, 0xB7)  # 0040:0049 (mode) to the marker's end
+            if bios[0] == 0x03 or bios[0xA7:] != marker:
+                return
+            time.sleep(0.05)
+    raise RunFailed("GFXCHECK %s did not end after three keys" % name)
+
+
 def qemu_shots(modes, exe, out):
     sys.path.insert(0, os.path.join(REPO, "tools", "freedos"))
     import harness
@@ -287,7 +302,7 @@ def qemu_shots(modes, exe, out):
                                         % (name, dos.screen_text()))
                     time.sleep(0.1)
                 dos.screendump(os.path.join(out_dir, name + ".png"))
-                dos.send_keys(["spc"])
+                end_program(dos, name, marker)
 
     run_parallel(session, [h for h in halves if h])
     return None
