@@ -3,6 +3,10 @@
 // Hercules pages, display pages and the windows where nothing answers.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "testpc/machine.h"
 #include "video_script.h"
 
@@ -344,6 +348,53 @@ TEST(DisplayPages, CrtcStartAddressScrollsTheScreen) {
     testpc::IndexFrame f = pc.Frame();
     EXPECT_EQ(f.At(0, 5), 15) << "line 10 of memory is line 5 of the screen";
     EXPECT_EQ(f.At(0, 10), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> Guest(const char* name) {
+    std::ifstream in(std::string(GUEST_DIR) + "/" + name, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The benchmark's pictures, pixel for pixel: 480,000 bytes through the eight
+// ET4000 banks, and 38,400 bytes into each of the four planes.
+TEST(FullPictures, EightBanksAndFourPlanesArriveWhole) {
+    testpc::Machine tseng(Config(Adapter::Tseng));
+    tseng.Files().AddFile("\\DRAW.COM", Guest("draw256.COM"));
+    tseng.RunProgram("DRAW.COM");
+    testpc::IndexFrame f = tseng.Frame();
+    ASSERT_EQ(f.pixels.size(), 800u * 600u);
+    size_t wrong = 0;
+    for (size_t n = 0; n < f.pixels.size(); ++n) wrong += f.pixels[n] != uint8_t(n);
+    EXPECT_EQ(wrong, 0u);
+
+    // The ET4000's bank value on an ET3000 is a different bank: the picture breaks.
+    testpc::Machine et3000(Config(Adapter::Tseng, testpc::TsengChip::Et3000));
+    et3000.Files().AddFile("\\DRAW.COM", Guest("draw256.COM"));
+    et3000.RunProgram("DRAW.COM");
+    testpc::IndexFrame g = et3000.Frame();
+    wrong = 0;
+    for (size_t n = 0; n < g.pixels.size(); ++n) wrong += g.pixels[n] != uint8_t(n);
+    EXPECT_GT(wrong, 100000u);
+
+    testpc::Machine vga(Config(Adapter::VgaColour));
+    vga.Files().AddFile("\\DRAW.COM", Guest("draw16.COM"));
+    vga.RunProgram("DRAW.COM");
+    testpc::IndexFrame p = vga.Frame();
+    ASSERT_EQ(p.width, 640);
+    wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const int k = y * 80 + x / 8;
+            uint8_t colour = 0;
+            for (int plane = 0; plane < 4; ++plane)
+                colour = uint8_t(colour | ((((k + plane) & 0xFF) >> (7 - x % 8)) & 1) << plane);
+            wrong += p.At(x, y) != colour;
+        }
+    EXPECT_EQ(wrong, 0u);
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ public:
         return Out(0x3C8, index).Out(0x3C9, r).Out(0x3C9, g).Out(0x3C9, b);
     }
 
-    // Runs the script to its end on the machine and returns the answers.
-    std::vector<uint8_t> Run(testpc::Machine& pc) const {
+    // Loads the program with the script; the machine stands at its entry.
+    void Load(testpc::Machine& pc) const {
         const std::string guest = std::string(GUEST_DIR) + "/vidops.COM";
         std::ifstream in(guest, std::ios::binary);
         std::vector<uint8_t> com((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -64,9 +64,18 @@ public:
         com.insert(com.end(), code_.begin(), code_.end());
         com.push_back(0);
         pc.Files().AddFile("\\VIDOPS.COM", com);
-        pc.RunProgram("VIDOPS.COM");
+        pc.Load("VIDOPS.COM");
+    }
+    // The answers of the script last run on the machine.
+    static std::vector<uint8_t> Answers(testpc::Machine& pc) {
         uint16_t psp = pc.Program().psp;
         return pc.ReadBytes(testpc::Machine::Linear(psp, 0xC000), pc.ReadWord(psp, 0xBFFE));
+    }
+    // Runs the script to its end on the machine and returns the answers.
+    std::vector<uint8_t> Run(testpc::Machine& pc) const {
+        Load(pc);
+        pc.Run();
+        return Answers(pc);
     }
 
 private:
