@@ -3,13 +3,21 @@
 
 set(DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/runtime/dos_exe.ld)
 
-set(DOS_COMPILE_OPTIONS
+# How the code is generated. The link compiles the whole program once more
+# (link-time optimisation), so it gets these too: the last code generation
+# then follows the same rules, -mregparm=3 for the assembly's entry points
+# and one section per function and object, so that the map keeps naming
+# each global and static (the tests find them there).
+set(DOS_CODE_OPTIONS
     -m16 -march=i386 -mregparm=3
     -ffreestanding -fno-asynchronous-unwind-tables
     -fno-pic -fno-pie -fno-stack-protector
-    -fcf-protection=none -fomit-frame-pointer -nostdlib
+    -fcf-protection=none -fomit-frame-pointer
     -ffunction-sections -fdata-sections
-    -Os -Wall -Wextra
+    -Os -flto -flto-partition=one)
+
+set(DOS_COMPILE_OPTIONS
+    ${DOS_CODE_OPTIONS} -nostdlib -Wall -Wextra
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>)
 
 # A static library of DOS objects.
@@ -32,7 +40,7 @@ function(add_dos_executable name)
     target_compile_definitions(${name} PRIVATE TARGET_DOS=1)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/runtime)
     string(TOUPPER ${name} upper)
-    set(link_options -m16 -nostdlib -static -Wl,--gc-sections
+    set(link_options ${DOS_CODE_OPTIONS} -nostdlib -static -Wl,--gc-sections
         -Wl,-T,${DOS_LINKER_SCRIPT} -Wl,-Map,${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
     if(ARG_STACK_SIZE)
         list(APPEND link_options -Wl,--defsym,__stack_size=${ARG_STACK_SIZE})
@@ -46,4 +54,33 @@ function(add_dos_executable name)
         set_property(GLOBAL APPEND PROPERTY DOS_EXECUTABLES ${name})
         add_test(NAME mz_header.${name} COMMAND mzcheck $<TARGET_FILE:${name}>)
     endif()
+endfunction()
+
+# add_dos_size_table(TEST name [FIRST targets...] [FILES paths...]
+#                    [RESIDENT target figure_file])
+# A test that prints the size of every DOS program (FIRST ones first, then
+# each FILE, then the rest) for comparison between builds. Call it once all
+# programs are defined.
+function(add_dos_size_table)
+    cmake_parse_arguments(ARG "" "TEST" "FIRST;FILES;RESIDENT" ${ARGN})
+    get_property(programs GLOBAL PROPERTY DOS_EXECUTABLES)
+    list(REMOVE_ITEM programs ${ARG_FIRST})
+    set(args "")
+    if(ARG_RESIDENT)
+        list(GET ARG_RESIDENT 0 target)
+        list(GET ARG_RESIDENT 1 figure)
+        list(APPEND args resident $<TARGET_FILE_NAME:${target}> ${figure})
+    endif()
+    foreach(program IN LISTS ARG_FIRST)
+        list(APPEND args program $<TARGET_FILE:${program}> $<TARGET_FILE_DIR:${program}>/${program}.map)
+    endforeach()
+    foreach(path IN LISTS ARG_FILES)
+        list(APPEND args file ${path})
+    endforeach()
+    foreach(program IN LISTS programs)
+        list(APPEND args program $<TARGET_FILE:${program}> $<TARGET_FILE_DIR:${program}>/${program}.map)
+    endforeach()
+    add_test(NAME ${ARG_TEST}
+        COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/cmake/size_table.cmake ${args})
+    set_tests_properties(${ARG_TEST} PROPERTIES TIMEOUT 30)
 endfunction()
