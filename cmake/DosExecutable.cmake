@@ -14,7 +14,15 @@ set(DOS_CODE_OPTIONS
     -fno-pic -fno-pie -fno-stack-protector
     -fcf-protection=none -fomit-frame-pointer
     -ffunction-sections -fdata-sections
-    -Os -flto -flto-partition=one)
+    -Os -flto -flto-partition=one
+    # Smaller code, each measured: 4-byte stack alignment (no 16-byte
+    # padding of frames), arrays aligned only as the ABI needs, small
+    # functions called rather than copied (-m16 prefixes make copies dearer
+    # than GCC reckons), shorter live ranges before register allocation,
+    # generic tuning (fewer partial-register workarounds), small structures
+    # (text views) returned in EAX:EDX. No assembly routine returns one.
+    -mpreferred-stack-boundary=2 -malign-data=abi -fno-inline-small-functions
+    -flive-range-shrinkage -mtune=generic -freg-struct-return)
 
 set(DOS_COMPILE_OPTIONS
     ${DOS_CODE_OPTIONS} -nostdlib -Wall -Wextra
