@@ -36,7 +36,7 @@ function(add_dos_library name)
 endfunction()
 
 # add_dos_executable(NAME [STACK_SIZE bytes] [LIBRARIES libs...] sources...)
-# Builds NAME.EXE (upper case) beside a link map NAME.map.
+# Builds NAME.EXE (upper case) beside a link map NAME.map and NAME.elf.
 function(add_dos_executable name)
     cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL" "STACK_SIZE" "LIBRARIES" ${ARGN})
     if(ARG_EXCLUDE_FROM_ALL)
@@ -48,7 +48,12 @@ function(add_dos_executable name)
     target_compile_definitions(${name} PRIVATE TARGET_DOS=1)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/runtime)
     string(TOUPPER ${name} upper)
+    # The link writes ELF: ld drops unreferenced sections only then (never
+    # for a binary output). objcopy keeps the loadable bytes, MZ header
+    # first, as the EXE; the ELF stays beside it as NAME.elf, with every
+    # symbol, for disassembly.
     set(link_options ${DOS_CODE_OPTIONS} -nostdlib -static -Wl,--gc-sections
+        -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments
         -Wl,-T,${DOS_LINKER_SCRIPT} -Wl,-Map,${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
     if(ARG_STACK_SIZE)
         list(APPEND link_options -Wl,--defsym,__stack_size=${ARG_STACK_SIZE})
@@ -58,6 +63,10 @@ function(add_dos_executable name)
     set_target_properties(${name} PROPERTIES
         OUTPUT_NAME ${upper} SUFFIX ".EXE"
         LINK_DEPENDS ${DOS_LINKER_SCRIPT})
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E rename $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}.elf
+        COMMAND ${CMAKE_OBJCOPY} -O binary ${CMAKE_CURRENT_BINARY_DIR}/${name}.elf $<TARGET_FILE:${name}>
+        VERBATIM)
     if(NOT ARG_EXCLUDE_FROM_ALL)
         set_property(GLOBAL APPEND PROPERTY DOS_EXECUTABLES ${name})
         add_test(NAME mz_header.${name} COMMAND mzcheck $<TARGET_FILE:${name}>)

@@ -38,7 +38,7 @@ _start:
 1:  hlt
     jmp 1b
 
-    .text
+    .section .text.CallInterrupt, "ax"
 /*
  * void CallInterrupt(uint8_t number, Registers& regs)
  *
@@ -109,6 +109,7 @@ CallInterrupt:
     retl
 
 /* GCC may emit calls to these four for block moves and clears. */
+    .section .text.memcpy, "ax"
     .globl memcpy
 memcpy:                             /* eax = to, edx = from, ecx = count */
     pushl %esi
@@ -121,6 +122,7 @@ memcpy:                             /* eax = to, edx = from, ecx = count */
     popl %esi
     retl
 
+    .section .text.memmove, "ax"
     .globl memmove
 memmove:
     pushl %esi
@@ -138,6 +140,7 @@ memmove:
     popl %esi
     retl
 
+    .section .text.memset, "ax"
     .globl memset
 memset:                             /* eax = to, edx = byte, ecx = count */
     pushl %edi
@@ -149,6 +152,7 @@ memset:                             /* eax = to, edx = byte, ecx = count */
     popl %edi
     retl
 
+    .section .text.memcmp, "ax"
     .globl memcmp
 memcmp:
     pushl %esi
