@@ -20,9 +20,12 @@ set(DOS_CODE_OPTIONS
     # functions called rather than copied (-m16 prefixes make copies dearer
     # than GCC reckons), shorter live ranges before register allocation,
     # generic tuning (fewer partial-register workarounds), small structures
-    # (text views) returned in EAX:EDX. No assembly routine returns one.
+    # (text views) returned in EAX:EDX (no assembly routine returns one), no
+    # dominator pass or tail merging (their copies of blocks cost more bytes
+    # than they save).
     -mpreferred-stack-boundary=2 -malign-data=abi -fno-inline-small-functions
-    -flive-range-shrinkage -mtune=generic -freg-struct-return)
+    -flive-range-shrinkage -mtune=generic -freg-struct-return
+    -fno-tree-dominator-opts -fno-tree-tail-merge)
 
 set(DOS_COMPILE_OPTIONS
     ${DOS_CODE_OPTIONS} -nostdlib -Wall -Wextra
