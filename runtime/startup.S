@@ -12,26 +12,21 @@
     .section .startup, "ax"
     .globl _start
 _start:
-    cli
+    /* DOS loaded SS:SP from the header: SS = CS, SP the top of the segment
+       (0 for a full one: it wraps to FFFEh on the first push). Only the
+       high half of ESP is unknown. */
+    movzwl %sp, %esp
     movw %cs, %ax
-    movw %ax, %ss
-    movl $__stack_top, %esp         /* 0x10000 wraps to 0 on the first push */
-    andl $0xFFFF, %esp
-    sti
     movw %es, %dx                   /* DOS leaves ES = DS = the PSP */
     movw %ax, %ds
     movw %ax, %es
     cld
-    movl $__bss_start, %edi
-    movl $__bss_end, %ecx
-    subl %edi, %ecx
-    xorl %eax, %eax
+    movw $__bss_start, %di
+    movw $__bss_end, %cx
+    subw %di, %cx
+    xorb %al, %al
     rep stosb
     movw %dx, RuntimePspSegment     /* in .bss: stored after the clear */
-    xorl %ebx, %ebx
-    xorl %esi, %esi
-    xorl %edi, %edi
-    xorl %ebp, %ebp
     calll ProgramMain
     movb $0x4C, %ah                 /* end with the return code in AL */
     int $0x21
