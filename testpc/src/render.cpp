@@ -58,15 +58,10 @@ RgbImage RenderScreen(const Machine::Impl& m) {
     img.rgb.assign(size_t(img.width) * img.height * 3, 0);
     const uint8_t page = m.Bda(0x62);
     const uint32_t base = Machine::Impl::Lin(m.TextSegment(), m.PageOffset(page));
-    const bool mouseShown = m.cfg.mouse == MouseMode::Present && m.mouseShowCount >= 0;
-    const int cellWidth = cols == 40 ? 16 : 8;
-    const int mouseRow = m.mouseY / 8, mouseCol = m.mouseX / cellWidth;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             uint32_t at = base + uint32_t((r * cols + c) * 2);
             uint16_t cell = uint16_t(m.Rb(at) | (m.Rb(at + 1) << 8));
-            if (mouseShown && r == mouseRow && c == mouseCol)
-                cell = uint16_t((cell & m.mouseScreenMask) ^ m.mouseCursorMask);
             uint8_t ch = uint8_t(cell), attr = uint8_t(cell >> 8);
             CellLook look = mono ? MonoLook(attr) : CellLook{kPalette[attr & 15], kPalette[(attr >> 4) & 7], false};
             const uint8_t* glyph = Glyph(ch);
