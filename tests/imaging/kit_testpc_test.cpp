@@ -80,7 +80,12 @@ struct TypeCase {
     int shown;    // the type whose mode is set
     int mode;     // the BIOS mode then (AH=0Fh)
     int page;     // drawn into and shown
+    void (*machine)(testpc::MachineConfig&) = nullptr;
+    uint16_t x = 0, y = 0;
 };
+
+void Et3000(testpc::MachineConfig& c) { c.tsengChip = testpc::TsengChip::Et3000; }
+void ParadiseSignatureOnly(testpc::MachineConfig& c) { c.paradiseName = false; }
 
 constexpr TypeCase kRows[] = {
     {"EGA 320x200x16 on page 1", Adapter::EgaColour, "D02.PCX", 2, 2, 0x0D, 1},
@@ -97,9 +102,12 @@ constexpr TypeCase kRows[] = {
     {"Tseng 640x350x256", Adapter::Tseng, "D11.PCX", 11, 11, 0x2D, 0},
     {"Tseng 640x480x256", Adapter::Tseng, "D12.PCX", 12, 12, 0x2E, 0},
     {"Tseng 800x600x256", Adapter::Tseng, "D13.PCX", 13, 13, 0x30, 0},
+    {"ET3000 800x600x256", Adapter::Tseng, "D13.PCX", 13, 13, 0x30, 0, Et3000},
+    {"ET3000 640x480x256", Adapter::Tseng, "D12.PCX", 12, 12, 0x2E, 0, Et3000},
     {"Paradise 800x600x16", Adapter::Paradise, "D10.PCX", 14, 14, 0x58, 0},
     {"Paradise 640x400x256", Adapter::Paradise, "D16.PCX", 16, 16, 0x5E, 0},
     {"Paradise 640x480x256", Adapter::Paradise, "D12.PCX", 17, 17, 0x5F, 0},
+    {"Paradise found by VGA=", Adapter::Paradise, "D12.PCX", 17, 17, 0x5F, 0, ParadiseSignatureOnly},
     {"Video7 800x600x16", Adapter::Video7, "D10.PCX", 18, 18, 0x62, 0},
     {"Video7 640x400x256", Adapter::Video7, "D16.PCX", 19, 19, 0x66, 0},
     {"Video7 640x480x256", Adapter::Video7, "D12.PCX", 20, 20, 0x67, 0},
@@ -126,6 +134,9 @@ constexpr TypeCase kRows[] = {
     {"3 planes", Adapter::VgaColour, "P3.PCX", 7, 7, 0x12, 0},
     {"4 bits packed", Adapter::VgaColour, "ODD4P.PCX", 7, 7, 0x12, 0},
     {"larger than the mode", Adapter::VgaColour, "BIG16.PCX", 7, 7, 0x12, 0},
+    {"smaller, at 100,50", Adapter::VgaColour, "SMALL16.PCX", 7, 7, 0x12, 0, nullptr, 100, 50},
+    {"smaller, at 3,1 in 256 colours", Adapter::VgaColour, "ODD256.PCX", 8, 8, 0x13, 0, nullptr, 3, 1},
+    {"a monochrome VGA", Adapter::VgaMono, "D07.PCX", 7, 7, 0x12, 0},
 };
 
 class EveryType : public KitShow, public testing::WithParamInterface<TypeCase> {};
@@ -133,19 +144,20 @@ class EveryType : public KitShow, public testing::WithParamInterface<TypeCase> {
 TEST_P(EveryType, DrawsThePictureInsideItsPage) {
     const TypeCase& row = GetParam();
     config.adapter = row.adapter;
+    if (row.machine) row.machine(config);
     const TypeGeometry& g = Geometry(int16_t(row.shown));
     if (g.pages > 1) {
         uint32_t size = uint32_t(g.pageSizeHigh) << 8;
         guard.visiblePage = false;
         guard.ranges = {testpc::AddressRange{uint32_t(row.page) * size, uint32_t(row.page + 1) * size}};
     }
-    ShowUntilDrawn(row.file, "auto");
+    ShowUntilDrawn(row.file, "auto 16000 " + std::to_string(row.x) + " " + std::to_string(row.y) + " 1");
     testpc::IndexFrame frame = pc().Frame();
     ASSERT_EQ(frame.width, g.width);
     ASSERT_EQ(frame.height, g.height);
 
     // Exactly what the core draws for the file on that screen.
-    fake::Screen core = CoreDrawing(row.file, int16_t(row.shown), 0, 0);
+    fake::Screen core = CoreDrawing(row.file, int16_t(row.shown), row.x, row.y);
     int differ = 0;
     std::string first;
     for (int y = 0; y < frame.height; ++y)
@@ -163,7 +175,7 @@ TEST_P(EveryType, DrawsThePictureInsideItsPage) {
     PictureFormat f;
     ReadPictureFormat(pictures::ReadFile(pictures::Path(row.file)).data(), f);
     if (IndexBits(f) <= s.bitsPerPixel * s.planes) {
-        reference::Result r = reference::Compare(all, *e, s, 0, 0, [&](int x, int y) { return frame.At(x, y); });
+        reference::Result r = reference::Compare(all, *e, s, row.x, row.y, [&](int x, int y) { return frame.At(x, y); });
         EXPECT_EQ(r.wrong, 0) << r.first;
     }
     if (HasFailure()) Shot();
@@ -175,7 +187,63 @@ TEST_P(EveryType, DrawsThePictureInsideItsPage) {
     EXPECT_EQ(out["draw"], 0);
     EXPECT_EQ(out["page"], g.pages > 1 ? 0 : -8);
     EXPECT_EQ(out["text"], 0);
-    EXPECT_EQ(pc().VideoMode(), row.adapter == Adapter::Hercules || row.adapter == Adapter::EgaMono ? 7 : 3);
+    bool mono = row.adapter == Adapter::Hercules || row.adapter == Adapter::EgaMono ||
+                row.adapter == Adapter::VgaMono;
+    EXPECT_EQ(pc().VideoMode(), mono ? 7 : 3);
+    EXPECT_EQ(pc().TextRows(), 25);
+}
+
+// The text mode the program had comes back: its 8x8 font with 43 or 50
+// rows.
+struct TextCase {
+    Adapter adapter;
+    const char* option;
+    int rows;
+};
+
+class TextModeBack : public KitShow, public testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextModeBack, WithTheSmallFont) {
+    config.adapter = GetParam().adapter;
+    pc().Files().AddHostFile("D07.PCX", pictures::Path("D07.PCX"));
+    Start(KITSHOW_EXE, std::string(" ") + GetParam().option + " D07.PCX 5", testpc::Until::KeyWait());
+    ASSERT_EQ(pc().TextRows(), 25);  // graphics now
+    Press("Enter");
+    EXPECT_TRUE(pc().GraphicsShown());
+    Outcome out = Finish();
+    EXPECT_EQ(out["text"], 0);
+    EXPECT_EQ(pc().VideoMode(), 3);
+    EXPECT_EQ(pc().TextRows(), GetParam().rows);
+    EXPECT_FALSE(pc().GraphicsShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, TextModeBack,
+                         testing::Values(TextCase{Adapter::VgaColour, "/50", 50},
+                                         TextCase{Adapter::VgaColour, "/43", 43},
+                                         TextCase{Adapter::EgaColour, "/50", 43}));
+
+// Files that are not pictures: -5 from QueryImageType, and nothing after
+// it goes on (no type, no mode).
+TEST_F(KitShow, NotAPictureIsRefusedBeforeAnyModeChange) {
+    pc().Files().AddFile("NOTPCX.PCX", std::string("This file only has a PCX name.\r\n"));
+    std::vector<uint8_t> shortFile = pictures::ReadFile(pictures::Path("D07.PCX"));
+    shortFile.resize(127);
+    pc().Files().AddFile("SHORT.PCX", shortFile);
+    const std::string program = pc().AddProgram(KITSHOW_EXE);
+    for (const char* name : {"NOTPCX.PCX", "SHORT.PCX", "GONE.PCX"}) {
+        SCOPED_TRACE(name);
+        pc().ClearStdout();
+        StartDos(program, std::string(" ") + name + " auto", testpc::Until::KeyWait());
+        EXPECT_FALSE(pc().GraphicsShown());
+        Press("Enter");
+        Outcome out = Finish();
+        EXPECT_EQ(out["query"], -5);
+        EXPECT_EQ(out["type"], -5);
+        EXPECT_EQ(out["select"], -6);
+        EXPECT_EQ(out["switch"], -6);
+        EXPECT_EQ(out["draw"], -7);
+        EXPECT_EQ(pc().VideoMode(), 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, EveryType, testing::ValuesIn(kRows), [](const auto& info) {

@@ -2,7 +2,9 @@
 // every result. It waits for a key twice: with the mode set and the palette
 // loaded (so that a test can guard video memory and count what the drawing
 // costs), and with the picture on screen; then it goes back to text.
-//   KITSHOW FILE TYPE [ATTACH [X Y PAGE [DRAW]]]
+//   KITSHOW [/43|/50] FILE TYPE [ATTACH [X Y PAGE [DRAW]]]
+// /43, /50: first the text mode of a program that loaded the 8x8 font
+// (43 rows in 350 lines, 50 in 400).
 // TYPE: a type number, or "auto" for QueryImageType (-6 giving 7) and
 // TypeForDisplay. ATTACH: bytes of the work area handed to the kit (0: its
 // own buffer). DRAW 0 skips DrawImageFile (for the benchmark's baseline).
@@ -33,7 +35,15 @@ int16_t ReadSource(int16_t handle, uint8_t* to, uint16_t count) {
 
 extern "C" int ProgramMain() {
     TextView tail = CommandTail();
-    name.Assign(NextWord(tail));
+    TextView first = NextWord(tail);
+    if (first.length && first[0] == '/') {
+        bool rows43 = first.Equals(Literal("/43"));
+        if (rows43) Interrupt(0x10, 0x1201, 0x0030);  // 350 scan lines (VGA)
+        Interrupt(0x10, 0x0003);
+        Interrupt(0x10, 0x1112);  // 8x8 font
+        first = NextWord(tail);
+    }
+    name.Assign(first);
     TextView typeWord = NextWord(tail);
     TextView attachWord = NextWord(tail);
     int32_t attach = attachWord.length ? NumberOf(attachWord) : 16000;
