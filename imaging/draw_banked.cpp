@@ -22,8 +22,8 @@ void BankedRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count) 
     uint16_t fits = uint16_t(0x10000 - offset);  // 0: the whole window
     SelectBank(uint8_t(at >> 16));
     uint16_t first = fits != 0 && fits < count ? fits : count;
-    FarCopy(Target.segment, offset, DataSegment(), uint16_t(uintptr_t(data)), first);
+    CopyToScreen(Target.segment, offset, data, first);
     if (first == count) return;
     SelectBank(uint8_t((at >> 16) + 1));
-    FarCopy(Target.segment, 0, DataSegment(), uint16_t(uintptr_t(data + first)), uint16_t(count - first));
+    CopyToScreen(Target.segment, 0, data + first, uint16_t(count - first));
 }

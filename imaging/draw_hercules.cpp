@@ -4,5 +4,5 @@
 
 void HerculesRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count) {
     uint16_t offset = uint16_t((y & 3) * 0x2000 + (y >> 2) * Target.pitch + xByte);
-    FarCopy(Target.segment, offset, DataSegment(), uint16_t(uintptr_t(data)), count);
+    CopyToScreen(Target.segment, offset, data, count);
 }

@@ -17,6 +17,6 @@ void PlanarRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count, 
     uint16_t offset = uint16_t(Target.base + y * Target.pitch + xByte);
     for (uint8_t p = 0; p < Target.planes; ++p) {
         SetIndexed(kSequencerIndex, kSeqMapMask, uint8_t(1 << p));
-        FarCopy(Target.segment, offset, DataSegment(), uint16_t(uintptr_t(data + p * stride)), count);
+        CopyToScreen(Target.segment, offset, data + p * stride, count);
     }
 }

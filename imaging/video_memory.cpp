@@ -1,8 +1,16 @@
 #include "video_memory.h"
+#include "hardware.h"
 #include "kit_state.h"
 #include "pcx_decoder.h"
 
 DrawTarget Target;
+
+void CopyToScreen(uint16_t segment, uint16_t offset, const uint8_t* data, uint16_t count) {
+    const uint16_t from = uint16_t(uintptr_t(data));
+    const uint16_t whole = uint16_t(count & ~3u);
+    FarCopyDwords(segment, offset, DataSegment(), from, uint16_t(count >> 2));
+    FarCopy(segment, uint16_t(offset + whole), DataSegment(), uint16_t(from + whole), uint16_t(count & 3));
+}
 
 void BeginDrawing(int16_t type, uint16_t page) {
     const TypeGeometry& g = Geometry(type);

@@ -19,6 +19,10 @@ extern DrawTarget Target;
 void BeginDrawing(int16_t type, uint16_t page);
 void EndDrawing();
 
+// Copies a row's bytes from the program's segment into video memory, four
+// at a time.
+void CopyToScreen(uint16_t segment, uint16_t offset, const uint8_t* data, uint16_t count);
+
 // The writers, rows already inside the screen.
 void CgaRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count);
 void HerculesRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count);

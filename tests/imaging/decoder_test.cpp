@@ -299,7 +299,7 @@ TEST(Decoder, ReadsTheFileInWholeBuffers) {
     std::vector<uint8_t> file = build::File(f, build::EncodeStream(stream));
     for (uint16_t work : {2048, 16000}) {
         Draw(file, 12, 0, 0, work);
-        uint16_t buffer = uint16_t(work - 640);
+        uint16_t buffer = uint16_t(work - 640 - kExpandSlack);
         size_t expected = 1 + (file.size() - 128 + buffer - 2) / (buffer - 1);
         EXPECT_LE(size_t(fake::TheFile().reads), expected + 1) << work;
         EXPECT_GE(size_t(fake::TheFile().reads), (file.size() - 128) / buffer) << work;
