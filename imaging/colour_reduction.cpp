@@ -148,7 +148,7 @@ uint16_t ChoiceWorkBytes(const PictureFormat& f, const Surface& s) {
     if (!t.chosen) return 0;
     uint8_t planes = IsTrueColour(f) ? 3 : f.planes;
     return uint16_t(kHistogramBytes + planes * RowStride(f, planes, ChoiceKeep(f), false) +
-                    kExpandSlack + ChoiceColumns(f) + t.count * sizeof(Box));
+                    kExpandSlack + (IsTrueColour(f) ? 0 : ChoiceColumns(f)) + t.count * sizeof(Box));
 }
 
 int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
@@ -172,7 +172,7 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
     uint16_t* histogram = reinterpret_cast<uint16_t*>(work + workBytes - kHistogramBytes);
     const uint16_t stride = RowStride(f, planes, keep, false);
     uint8_t* line = work + workBytes - kHistogramBytes - planes * stride - kExpandSlack;
-    uint8_t* indexes = line - columns;
+    uint8_t* indexes = IsTrueColour(f) ? line : line - columns;
     uint16_t bufferBytes = uint16_t(indexes - work);
     int16_t result = CountColours(handle, f, source, histogram, line, indexes, work, bufferBytes,
                                   columns, keep, stride);

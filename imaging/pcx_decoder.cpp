@@ -205,9 +205,9 @@ bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, 
 }
 
 uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
-    if (planes == f.planes && !zeroPlanes && uint32_t(planes) * f.bytesPerLine <= kWholeRowBytes)
-        return f.bytesPerLine;
-    return uint16_t(keep + kExpandSlack);
+    // Whole when that takes no more room than planes kept apart.
+    uint16_t apart = uint16_t(keep + kExpandSlack);
+    return planes == f.planes && !zeroPlanes && f.bytesPerLine <= apart ? f.bytesPerLine : apart;
 }
 
 void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f, uint16_t count,

@@ -75,8 +75,8 @@ uint16_t Expand(Decoder& d, uint8_t* out, uint16_t count);
 bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint16_t stride,
              uint8_t* line);
 // The stride for ReadRow: the whole line when every plane is kept, the
-// line is not too long, and no planes of zeros follow the picture's own.
-constexpr uint16_t kWholeRowBytes = 1024;
+// line holds little more than what is kept, and no planes of zeros follow
+// the picture's own.
 uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes);
 // Palette index of each of `count` pixels of a row read with ReadRow.
 void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f, uint16_t count,
