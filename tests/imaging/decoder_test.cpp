@@ -134,6 +134,21 @@ TEST(Decoder, PaddingOfAWiderLineIsDropped) {
     }
 }
 
+// Empty runs (C0h and a value) give no bytes: a row of them reaches past
+// what one read brought in.
+TEST(Decoder, EmptyRunsGiveNothing) {
+    Fields f;
+    f.bits = 8, f.planes = 1, f.width = 320, f.height = 3, f.bytesPerLine = 320;
+    std::vector<uint8_t> stream = Stream(f, 8);
+    for (uint8_t& b : stream) b &= 0x7F;  // literals only
+    std::vector<uint8_t> data(stream.begin(), stream.begin() + 320);
+    for (int i = 0; i < 600; ++i) data.insert(data.end(), {0xC0, 0x55});
+    data.insert(data.end(), stream.begin() + 320, stream.end());
+    Drawn d = Draw(build::File(f, data), 8, 0, 0, 2048);
+    EXPECT_EQ(d.result, 0);
+    ExpectPicture(stream, f, 0, 0, 3);
+}
+
 TEST(Decoder, EncodingZeroIsTakenAsItStands) {
     Fields f;
     f.bits = 8, f.planes = 1, f.width = 6, f.height = 2, f.bytesPerLine = 6, f.encoding = 0;
