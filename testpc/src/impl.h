@@ -201,6 +201,7 @@ public:
     VideoWriteGuard videoGuard;
     void SetVideoGuard(const VideoWriteGuard& guard);
     void OnVideoWrite(uint64_t address, int size);
+    std::string HookCsIp() const;  // CS:IP of the instruction a memory hook runs for
     std::vector<AddressRange> VisibleVideo() const;  // display memory offsets the screen shows
     void OnProtectedWrite(uint64_t address, int size);
 
@@ -232,8 +233,18 @@ public:
     void ApplyMode(ModeInfo info, bool clear);
     void SelectPage(uint8_t page);
     void CharacterGenerator();               // INT 10h AH=11h
+    void ColourSelect();                     // INT 10h AH=0Bh
+    void PaletteService();                   // INT 10h AH=10h
+    void WriteAttribute(uint8_t index, uint8_t value);
+    uint8_t ReadAttribute(uint8_t index);
     uint16_t textScanLines = 400;            // scan lines the text mode shows (for font loads)
-    void TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr);
+    // In graphics modes the character is drawn in the attribute (useAttr) or graphicsColour.
+    void TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr, uint8_t graphicsColour = 7);
+    bool GraphicsModeSet() const;
+    int CellHeight() const;
+    void DrawCharacter(uint8_t page, int row, int column, uint8_t ch, uint8_t colour);
+    uint8_t ReadCharacter(uint8_t page, int row, int column) const;
+    void ScrollPixels(bool up, int lines, int top, int left, int bottom, int right, uint8_t colour, uint8_t page);
     void ScrollWindow(bool up, int lines, int top, int left, int bottom, int right, uint8_t attr, uint8_t page);
     uint16_t TextSegment() const;
     uint16_t PageOffset(uint8_t page) const;
