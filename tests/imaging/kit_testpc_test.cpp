@@ -2,6 +2,7 @@
 // drawn with the video write guard on, compared with the encoder's decode
 // and with what the portable core draws for the same file.
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include "fake_devices.h"
@@ -65,6 +66,13 @@ protected:
         return Parse(pc().Stdout());
     }
 
+    // A picture of the screen beside the test binary, for a look after a failure.
+    void SaveShot(const std::string& what) {
+        std::string name = "imaging_";
+        for (char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        pc().SaveScreenshot(name + ".png");
+    }
+
     testpc::VideoWriteGuard guard{true, {}};
     uint64_t drawingInstructions = 0;
 
@@ -88,6 +96,11 @@ void Et3000(testpc::MachineConfig& c) { c.tsengChip = testpc::TsengChip::Et3000;
 void ParadiseSignatureOnly(testpc::MachineConfig& c) { c.paradiseName = false; }
 
 constexpr TypeCase kRows[] = {
+    {"CGA 320x200x4", Adapter::Cga, "D00.PCX", 0, 0, 0x04, 0},
+    {"CGA 640x200x2", Adapter::Cga, "D01.PCX", 1, 1, 0x06, 0},
+    {"CGA ZSoft palette fields", Adapter::Cga, "CGAZS.PCX", 0, 0, 0x04, 0},
+    {"CGA 4 colours on a VGA", Adapter::VgaColour, "D00.PCX", 0, 0, 0x04, 0},
+    {"CGA 2 colours on an EGA", Adapter::EgaColour, "D01.PCX", 1, 1, 0x06, 0},
     {"EGA 320x200x16 on page 1", Adapter::EgaColour, "D02.PCX", 2, 2, 0x0D, 1},
     {"EGA 640x200x16 on page 1", Adapter::EgaColour, "D03.PCX", 3, 3, 0x0E, 1},
     {"EGA 640x350 mono on page 1", Adapter::EgaMono, "D04.PCX", 4, 4, 0x0F, 1},
@@ -139,7 +152,84 @@ constexpr TypeCase kRows[] = {
     {"a monochrome VGA", Adapter::VgaMono, "D07.PCX", 7, 7, 0x12, 0},
 };
 
-class EveryType : public KitShow, public testing::WithParamInterface<TypeCase> {};
+// The colours on screen, through the adapter's palette, against the colours
+// the picture asks for as each kind of palette can show them: the DAC's 6
+// bits, the EGA's four levels, the 16 RGBI colours of its 200-line modes.
+uint8_t NearestStandard(const uint8_t* rgb) {
+    static const uint8_t kColours[16][3] = {
+        {0, 0, 0},        {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+        {170, 0, 0},      {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+        {85, 85, 85},     {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+        {255, 85, 85},    {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+    int best = 0, bestDistance = 1 << 30;
+    for (int n = 0; n < 16; ++n) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d += (rgb[c] - kColours[n][c]) * (rgb[c] - kColours[n][c]);
+        if (d < bestDistance) bestDistance = d, best = n;
+    }
+    return uint8_t(best);
+}
+
+uint32_t Packed(const uint8_t* rgb) { return uint32_t(rgb[0]) << 16 | rgb[1] << 8 | rgb[2]; }
+
+class EveryType : public KitShow, public testing::WithParamInterface<TypeCase> {
+protected:
+    void ExpectShownColours(const pictures::Entry& e, const Surface& s, const testpc::IndexFrame& frame,
+                            int x0, int y0) {
+        std::vector<pictures::Entry> all = pictures::List();
+        const pictures::Entry& from = reference::Source(all, e);
+        std::vector<uint8_t> file = pictures::ReadFile(pictures::Path(e.file));
+        std::vector<uint8_t> palette = pictures::FilePalette(pictures::ReadFile(pictures::Path(from.file)));
+        PictureFormat f;
+        ReadPictureFormat(file.data(), f);
+        if (s.palette == PaletteKind::None || s.palette == PaletteKind::Cga2 || s.palette == PaletteKind::Cga4 ||
+            IndexBits(f) > s.bitsPerPixel * s.planes)
+            return;  // fixed colours, or chosen for the picture: other tests
+        // Version 3 and one-colour palettes show the default colours.
+        bool standard = f.version == 3 || e.file == "ONECOL.PCX";
+        bool grey = f.bitsPerPixel == 8 && e.file == "NOPAL8.PCX";
+        testpc::RgbImage shown = pc().Render();
+        int wrong = 0;
+        for (int y = y0; y < std::min<int>(s.height, y0 + f.height) && wrong < 3; ++y)
+            for (int x = x0; x < std::min<int>(s.width, x0 + f.width) && wrong < 3; x += 7) {
+                uint8_t index = frame.At(x, y);
+                uint8_t want[3];
+                const uint8_t* c = &palette[index * 3];
+                for (int k = 0; k < 3; ++k) want[k] = grey ? index : c[k];
+                uint32_t expected;
+                int tolerance = 0;
+                if (standard) {
+                    expected = (index & 8 ? 0x555555 : 0) + (index & 4 ? 0xAA0000 : 0) + (index & 2 ? 0xAA00 : 0) +
+                               (index & 1 ? 0xAA : 0);
+                    if (index == 6) expected = 0xAA5500;
+                } else if (s.palette == PaletteKind::Ega && s.height == 200) {
+                    uint8_t n = NearestStandard(want);
+                    uint8_t rgb[3] = {uint8_t(n & 4 ? 170 : 0), uint8_t(n & 2 ? 170 : 0), uint8_t(n & 1 ? 170 : 0)};
+                    if (n == 6) rgb[1] = 85;
+                    for (uint8_t& v : rgb) v = uint8_t(v + (n & 8 ? 85 : 0));
+                    expected = Packed(rgb);
+                } else if (s.palette == PaletteKind::Ega) {
+                    uint8_t rgb[3];
+                    for (int k = 0; k < 3; ++k) rgb[k] = uint8_t((want[k] >> 6) * 85);
+                    expected = Packed(rgb);
+                } else {
+                    // The DAC keeps 6 bits; how they come back to 8 is the
+                    // display's business.
+                    uint8_t rgb[3];
+                    for (int k = 0; k < 3; ++k) rgb[k] = uint8_t((want[k] >> 2) << 2 | want[k] >> 6);
+                    expected = Packed(rgb);
+                    tolerance = 2;
+                }
+                uint32_t got = shown.Pixel(x, y);
+                bool near = true;
+                for (int k = 0; k < 24; k += 8)
+                    near = near && std::abs(int((got >> k) & 0xFF) - int((expected >> k) & 0xFF)) <= tolerance;
+                if (!near && wrong++ == 0)
+                    ADD_FAILURE() << "colour at " << x << "," << y << " index " << int(index) << ": "
+                                  << std::hex << shown.Pixel(x, y) << " for " << expected;
+            }
+    }
+};
 
 TEST_P(EveryType, DrawsThePictureInsideItsPage) {
     const TypeCase& row = GetParam();
@@ -178,7 +268,8 @@ TEST_P(EveryType, DrawsThePictureInsideItsPage) {
         reference::Result r = reference::Compare(all, *e, s, row.x, row.y, [&](int x, int y) { return frame.At(x, y); });
         EXPECT_EQ(r.wrong, 0) << r.first;
     }
-    if (HasFailure()) Shot();
+    ExpectShownColours(*e, s, frame, row.x, row.y);
+    if (HasFailure()) SaveShot(row.what);
 
     Outcome out = Finish();
     EXPECT_EQ(out["type"], row.type);
@@ -191,6 +282,26 @@ TEST_P(EveryType, DrawsThePictureInsideItsPage) {
                 row.adapter == Adapter::VgaMono;
     EXPECT_EQ(pc().VideoMode(), mono ? 7 : 3);
     EXPECT_EQ(pc().TextRows(), 25);
+}
+
+// ZSoft's CGA fields: background 1, palette 1 bright.
+TEST_F(KitShow, CgaPaletteFromTheHeaderFields) {
+    config.adapter = Adapter::Cga;
+    guard = {};
+    ShowUntilDrawn("CGAZS.PCX", "auto");
+    testpc::IndexFrame frame = pc().Frame();
+    testpc::RgbImage shown = pc().Render();
+    const uint32_t kWant[4] = {0x0000AA, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
+    int seen[4] = {};
+    for (int y = 0; y < 200; y += 3)
+        for (int x = 0; x < 320; x += 3) {
+            uint8_t index = frame.At(x, y);
+            ASSERT_LT(index, 4);
+            ++seen[index];
+            ASSERT_EQ(shown.Pixel(x, y), kWant[index]) << x << "," << y;
+        }
+    for (int n : seen) EXPECT_GT(n, 0);
+    Finish();
 }
 
 // The text mode the program had comes back: its 8x8 font with 43 or 50
