@@ -32,7 +32,10 @@ function(add_dos_executable name)
     target_compile_definitions(${name} PRIVATE TARGET_DOS=1)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/runtime)
     string(TOUPPER ${name} upper)
-    set(link_options -m16 -nostdlib -static -Wl,--gc-sections
+    # Linked as ELF, where --gc-sections works (the binary output format of
+    # the script does not collect), then copied out as the image itself.
+    set(link_options -m16 -nostdlib -static -Wl,--gc-sections -Wl,--oformat=elf32-i386
+        -Wl,--no-warn-rwx-segments -Wl,-z,noexecstack -Wl,--build-id=none
         -Wl,-T,${DOS_LINKER_SCRIPT} -Wl,-Map,${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
     if(ARG_STACK_SIZE)
         list(APPEND link_options -Wl,--defsym,__stack_size=${ARG_STACK_SIZE})
@@ -42,6 +45,9 @@ function(add_dos_executable name)
     set_target_properties(${name} PROPERTIES
         OUTPUT_NAME ${upper} SUFFIX ".EXE"
         LINK_DEPENDS ${DOS_LINKER_SCRIPT})
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${name}> $<TARGET_FILE:${name}>
+        VERBATIM)
     if(NOT ARG_EXCLUDE_FROM_ALL)
         set_property(GLOBAL APPEND PROPERTY DOS_EXECUTABLES ${name})
         add_test(NAME mz_header.${name} COMMAND mzcheck $<TARGET_FILE:${name}>)
