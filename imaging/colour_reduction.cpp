@@ -5,6 +5,7 @@ namespace {
 
 constexpr uint16_t kChoiceWidth = 800, kChoiceHeight = 600;
 constexpr uint16_t kNoCount = 0xFFFF;
+constexpr uint16_t kSmallestReadBuffer = 256;
 
 // CGA palette 1, bright, on black.
 constexpr uint8_t kCgaFourColours[12] = {0, 0, 0, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -189,6 +190,25 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
         }
     }
     return kDecodeOk;
+}
+
+int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureFormat& f,
+                       const Surface& s, uint8_t* source, uint8_t* colours, uint8_t* work,
+                       uint16_t workBytes) {
+    const bool reduce = NeedsReduction(f, s);
+    uint8_t* own = reduce ? source : colours;
+    if (!IsTrueColour(f)) {
+        bool found = f.bitsPerPixel == 8 && ReadEndPalette(handle, own);
+        SourceColours(header, f, found, own);
+    }
+    int16_t result = kDecodeOk;
+    if (reduce) {
+        if (workBytes < ChoiceWorkBytes(f, s) + kSmallestReadBuffer) return kDecodeNoRoom;
+        if (!SeekSource(handle, kPcxHeaderBytes, 0)) return kDecodeDataEnded;
+        result = TargetColours(handle, f, s, source, colours, work, workBytes);
+    }
+    if (!SeekSource(handle, kPcxHeaderBytes, 0)) return kDecodeDataEnded;
+    return result;
 }
 
 void BuildNearestTable(const uint8_t* colours, uint16_t count, uint8_t* table) {
