@@ -6,7 +6,11 @@
 namespace testpc {
 uint32_t Machine::Impl::PortIn(uint16_t port, int size) {
     if (size == 2) return PortIn(port, 1) | (PortIn(uint16_t(port + 1), 1) << 8);
-    if (port >= 0x3B0 && port <= 0x3DF) return video->PortRead(port, Time()).value_or(0xFF);
+    if (port >= 0x3B0 && port <= 0x3DF) {
+        std::optional<uint8_t> value = video->PortRead(port, Time());
+        if (port == 0x3DA && value) NoteStatusRead(*value);
+        return value.value_or(0xFF);
+    }
     PortRegisters& s = ports;
     switch (port) {
         case 0x20: return s.picReadIsr ? pic.isr : pic.irr;

@@ -202,7 +202,9 @@ TEST_F(RenderTest, MonochromeAttributesAndTheMouseCursor) {
     ASSERT_TRUE(pc().MouseCursorVisible());
     auto after = pc().Render();
     EXPECT_EQ(CellPixels(after, 3, 3, 0xAAAAAA), 128) << "(07h AND 77h) XOR 70h: reverse under the cursor";
-    EXPECT_EQ(pc().AttributeAt(3, 3), 0x07) << "video memory itself is untouched";
+    EXPECT_EQ(pc().AttributeAt(3, 3), 0x70) << "the driver draws it into video memory";
+    pc().MoveMouseToCell(3, 5);
+    EXPECT_EQ(pc().AttributeAt(3, 3), 0x07) << "and puts the cell back when it moves";
 }
 
 std::pair<int, int> PngSize(const std::string& file, uint32_t* firstPixel) {
