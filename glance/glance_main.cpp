@@ -3,6 +3,7 @@
 #include "hardware.h"
 #include "hot_key.h"
 #include "pick_list.h"
+#include "popup_guard.h"
 #include "program.h"
 #include "resident_kernel.h"
 #include "screen.h"
@@ -128,6 +129,12 @@ void RestoreBreakHandler(FarAddress previous) {
 }  // namespace
 
 extern "C" void PopupBody() {
+    // Clearing a graphics screen would destroy the program's picture.
+    if (!TextScreenShowing()) {
+        Beep();
+        PopDown();
+    }
+    SetTypeAheadAside();
     FarAddress interruptedBreak = ReplaceBreakHandler();
     FarCopy(ScreenBuffer, 0, ScreenSegment, 0, kScreenBytes);
     CursorPlace cursor = ReadCursor();
@@ -141,6 +148,7 @@ extern "C" void PopupBody() {
     FarCopy(ScreenSegment, 0, ScreenBuffer, 0, kScreenBytes);
     PlaceCursor(ActivePageNumber(), cursor);
     RestoreBreakHandler(interruptedBreak);
+    PutTypeAheadBack();
     PopDown();
 }
 
