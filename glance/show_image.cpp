@@ -11,6 +11,8 @@
 
 namespace {
 constexpr uint8_t kVideoInterrupt = 0x10;
+constexpr uint16_t kBiosColumns = 0x004A;
+constexpr uint16_t kBiosActivePage = 0x0062;
 constexpr uint8_t kMessageAttribute = 0x07;
 constexpr uint8_t kMessageColumn = 3;
 constexpr uint16_t kStandardOutput = 1;
@@ -24,33 +26,25 @@ void WaitForKey() {
     }
 }
 
-// Moves the cursor of the page the BIOS shows (where DOS output goes) to a
-// column of its row.
-void CursorToColumn(uint8_t column) {
-    VideoState state = ReadVideoState();
-    Registers at = Interrupt(kVideoInterrupt, 0x0300, HighLow(state.activePage, 0));
-    Interrupt(kVideoInterrupt, 0x0200, HighLow(state.activePage, 0), 0,
-              HighLow(at.dh(), uint8_t(column - 1)));
+// On the page the BIOS shows, where DOS writes; row and column from 0.
+void PlaceCursor(uint8_t row, uint8_t column) {
+    uint8_t page = PeekByte(kBiosDataSegment, kBiosActivePage);
+    Interrupt(kVideoInterrupt, 0x0200, HighLow(page, 0), 0, HighLow(row, column));
 }
 
-void ClearAndHome() {
-    VideoState state = ReadVideoState();
-    uint8_t rows = EgaAnswers() ? uint8_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1) : 25;
-    Interrupt(kVideoInterrupt, 0x0600, HighLow(kMessageAttribute, 0), 0,
-              HighLow(uint8_t(rows - 1), uint8_t(state.columns - 1)));
-    Interrupt(kVideoInterrupt, 0x0200, HighLow(state.activePage, 0), 0, 0);
-}
-
-// The message on row 2 and the prompt on row 4, both from column 3.
+// The message on row 2 and the prompt on row 4, both from column 3, on a
+// screen cleared to light grey on black.
 void ShowMessage(TextView message) {
-    const TextView newLine = Literal("\r\n");
-    ClearAndHome();
-    WriteHandle(kStandardOutput, newLine);
-    CursorToColumn(kMessageColumn);
+    uint8_t rows = EgaAnswers() ? uint8_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1) : 25;
+    uint8_t columns = PeekByte(kBiosDataSegment, kBiosColumns);
+    Interrupt(kVideoInterrupt, 0x0600, HighLow(kMessageAttribute, 0), 0,
+              HighLow(uint8_t(rows - 1), uint8_t(columns - 1)));
+    PlaceCursor(0, 0);
+    WriteHandle(kStandardOutput, Literal("\r\n"));
+    PlaceCursor(1, kMessageColumn - 1);
     WriteHandle(kStandardOutput, message);
-    WriteHandle(kStandardOutput, newLine);
-    WriteHandle(kStandardOutput, newLine);
-    CursorToColumn(kMessageColumn);
+    WriteHandle(kStandardOutput, Literal("\r\n\r\n"));
+    PlaceCursor(3, kMessageColumn - 1);
     WriteHandle(kStandardOutput, Literal("Press any key to continue!"));
     WaitForKey();
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # GLANCE shows pictures in DOSBox on a virtual X display: resident at the
 # prompt, the hot key, the picture picked in the list and Enter; DOSBox's own
-# capture (Ctrl-F5) of the shown picture is compared with the picture as an
-# independent decoder (netpbm's pcxtoppm) reads it, and after a key the
-# prompt must be back as it was.
+# capture (Ctrl-F5) of the shown picture is compared with the picture as its
+# encoder's own decoder reads it (NAME.PPM beside NAME.PCX, else netpbm's
+# pcxtoppm), and after a key the prompt must be back as it was.
 #   dosbox_show.sh MACHINE GLANCE.EXE ARTEFACT_DIR PICTURE[:even]...
 # :even compares every second column only (DOSBox's capture of mode 13h on
 # vgaonly shows each odd pixel in its left neighbour's colour).
@@ -94,7 +94,7 @@ settle prompt
 captured=0
 for i in "${!pictures[@]}"; do
     n=$((i + 1))
-    name=$(basename "${pictures[$i]}" .pcx)
+    name=$(basename "${pictures[$i]}" .PCX)
     key alt+v
     changed_from picker prompt || fail "no picker after the hot key"
     for _ in $(seq "$n"); do key Down; done   # GLANCE.EXE comes first
@@ -111,7 +111,12 @@ for i in "${!pictures[@]}"; do
     captured=$((captured + 1))
     cp "$capture" "$artefacts/$machine-$name.png"
 
-    pcxtoppm "${pictures[$i]}" > "$work/reference.ppm" 2>/dev/null || fail "$name: pcxtoppm cannot read it"
+    # The encoder's own decode beside the picture, else netpbm's.
+    if [[ -f ${pictures[$i]%.PCX}.PPM ]]; then
+        cp "${pictures[$i]%.PCX}.PPM" "$work/reference.ppm"
+    else
+        pcxtoppm "${pictures[$i]}" > "$work/reference.ppm" 2>/dev/null || fail "$name: pcxtoppm cannot read it"
+    fi
     size=$(convert "$work/reference.ppm" -format '%wx%h' info:)
     # The capture doubles 320-wide and 200-line modes: sample it back.
     convert "$capture" -define sample:offset=0 -sample "$size!" "$work/capture.png"
