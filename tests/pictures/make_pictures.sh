@@ -123,7 +123,10 @@ photo 321 200 256 33 s.tmp; netpbm ODD256N s.tmp -8bit; note ODD256N.PCX ODD256N
 magick ODD256 -size 319x199 -seed 34 plasma:fractal -colors 256
 note ODD256.PCX ODD256.PPM - 319 199 8 1 -6 -6 -6 319 bytes per line, resolution 0
 "$im" -size 633x200 -seed 35 plasma:fractal -colorspace gray -threshold 50% -type bilevel bmp3:s.tmp
-magick ODD2 s.tmp; note ODD2.PCX ODD2.PPM - 633 200 1 1 -6 -6 -6 1 bit, 633 wide, resolution 0
+# ImageMagick 6.9.11 reads its own 1-bit files inverted against the
+# palette their header carries; pcxtoppm follows the header.
+magick ODD2 s.tmp; pcxtoppm ODD2.PCX > ODD2.PPM 2>/dev/null
+note ODD2.PCX ODD2.PPM - 633 200 1 1 -6 -6 -6 1 bit, 633 wide, resolution 0 \(reference by pcxtoppm\)
 photo 1024 768 16 36 s.tmp; netpbm BIG16 s.tmp; note BIG16.PCX BIG16.PPM - 1024 768 1 4 -6 -6 -6 larger than any mode
 photo 200 100 16 37 s.tmp;  netpbm SMALL16 s.tmp -xpos 40 -ypos 30; note SMALL16.PCX SMALL16.PPM - 200 100 1 4 -6 -6 -6 smaller, Xmin 40 Ymin 30
 
