@@ -65,7 +65,13 @@ Machine::Impl::Impl(const MachineConfig& config) : cfg(config), video(MakeAdapte
     // ROM (video BIOS and system BIOS) is mapped read-only so a guest write there
     // stops the run; the host still writes it through the buffer.
     Check(uc_mem_map_ptr(uc, 0, 0xC0000, UC_PROT_ALL, mem), "map low memory");
-    Check(uc_mem_map_ptr(uc, 0xC0000, 0x40000, UC_PROT_READ | UC_PROT_EXEC, mem + 0xC0000), "map ROM");
+    if (cfg.upperMemory) {  // RAM at D000h-EFFFh for upper memory blocks
+        Check(uc_mem_map_ptr(uc, 0xC0000, 0x10000, UC_PROT_READ | UC_PROT_EXEC, mem + 0xC0000), "map ROM");
+        Check(uc_mem_map_ptr(uc, 0xD0000, 0x20000, UC_PROT_ALL, mem + 0xD0000), "map upper memory");
+        Check(uc_mem_map_ptr(uc, 0xF0000, 0x10000, UC_PROT_READ | UC_PROT_EXEC, mem + 0xF0000), "map ROM");
+    } else {
+        Check(uc_mem_map_ptr(uc, 0xC0000, 0x40000, UC_PROT_READ | UC_PROT_EXEC, mem + 0xC0000), "map ROM");
+    }
     Check(uc_mem_map_ptr(uc, 0x100000, 0x10000, UC_PROT_ALL, mem + 0x100000), "map high memory");
     blockCache.resize(kBlockCacheSize);
     uc_hook h;
@@ -241,6 +247,8 @@ void Machine::Impl::OnBlock(uint64_t address, uint32_t size) {
         return;
     }
     const uint32_t n = InstructionsInBlock(address, size);
+    blockStartTime = Time();
+    blockStartAddress = uint32_t(address);
     executed += n;
     for (auto& c : rangeCounters)
         if (address >= c->begin && address < c->end) c->count += n;

@@ -43,6 +43,8 @@ ProgramInfo Machine::Load(const std::string& dosPath, const std::string& tail) {
 
 RunResult Machine::Run(Until until) { return impl_->Run(until); }
 
+void Machine::SetLoadHigh(bool on) { impl_->loadHigh = on; }
+
 RunResult Machine::RunProgram(const std::string& dosPath, const std::string& tail, Until until) {
     Load(dosPath, tail);
     return Run(until);
@@ -196,11 +198,19 @@ void Machine::FailFile(const std::string& dosPath, CriticalFailure failure) {
     impl_->failingFiles[*c] = {failure};
 }
 int Machine::CriticalErrorsRaised() const { return impl_->criticalErrors; }
+int Machine::DosPromptsShown() const { return impl_->dosPrompts; }
 uint8_t Machine::InDosFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->indosOffset)); }
 uint8_t Machine::CriticalErrorFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->critOffset)); }
 uint16_t Machine::CurrentPsp() const { return impl_->currentPsp; }
 
 void Machine::SetDosCallTicks(uint32_t ticks) { impl_->cfg.dosCallTicks = ticks; }
+void Machine::SetBiosCallTicks(uint8_t vector, uint32_t ticks, int calls) {
+    auto it = impl_->slowBios.find(vector);
+    if (it == impl_->slowBios.end()) throw std::invalid_argument("only INT 10h, 13h, 14h and 17h can be slow");
+    it->second.ticks = ticks;
+    it->second.calls = calls;
+}
+uint64_t Machine::SnowWrites() const { return impl_->snowWrites; }
 uint64_t Machine::InterruptsIssued(uint8_t n) const { return impl_->handlerCalls[n]; }
 uint64_t Machine::IntInstructions(uint8_t n) const { return impl_->intInstructions[n]; }
 

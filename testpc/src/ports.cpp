@@ -28,9 +28,12 @@ uint32_t Machine::Impl::PortIn(uint16_t port, int size) {
         case 0x3BA:
             if (!video->MonochromeDisplay() && cfg.adapter != Adapter::VgaMono) return 0xFF;
             return video->StatusPort(port, Time());
-        case 0x3DA:
+        case 0x3DA: {
             if (video->MonochromeDisplay() && cfg.adapter != Adapter::VgaMono) return 0xFF;
-            return video->StatusPort(port, Time());
+            uint8_t status = video->StatusPort(port, Time());
+            NoteStatusRead(status);
+            return status;
+        }
         case 0x379: return uint8_t((printerStatus & 0xF8) ^ 0x48);
         default:
             if (port >= 0x3C0 && port <= 0x3CF) return s.other[port & 0x3FF];

@@ -153,6 +153,7 @@ TEST_F(Printing, AbortAtDosPrinterErrorLeavesNoVectorBehind) {
     config.dosMinor = 11;
     config.prnFollowsPrinterStatus = true;
     config.printerStatus = 0x30;  // out of paper, for the BIOS probe and for PRN
+    dosPromptsExpected = 1;
     uint32_t breakVector = pc().Vector(0x1B);
     StartReader("", &file);
     Press("F3,F4,F2");
@@ -160,6 +161,8 @@ TEST_F(Printing, AbortAtDosPrinterErrorLeavesNoVectorBehind) {
     pc().PressKey("Space");
     ASSERT_EQ(Continue(testpc::Until::Exit()).reason, testpc::StopReason::Exited);
     EXPECT_EQ(pc().ExitType(), 2);  // aborted by DOS, not ended by the reader
+    EXPECT_NE(pc().Stdout().find("Printer out of paper error writing device PRN\r\nAbort, Retry, Ignore?A"),
+              std::string::npos);
     EXPECT_EQ(pc().Vector(0x1B), breakVector);
 }
 

@@ -54,6 +54,18 @@ struct MachineConfig {
     // File and directory calls (3Ch..42h, 4Eh, 4Fh) stay inside DOS, InDOS raised and
     // interrupts enabled, for this many timer ticks (a slow disk).
     uint32_t dosCallTicks = 0;
+    // DOS 5 upper memory: one free block at D000h-EFFFh behind a system block
+    // ("SC", A000h-CFFFh) that ends the conventional arena while the two are
+    // not linked (5802h/5803h); Machine::SetLoadHigh loads programs there.
+    bool upperMemory = false;
+    // BREAK=ON: every DOS call but 33h, 50h, 51h and 62h first looks for a
+    // Ctrl-C waiting in the keyboard buffer and issues INT 23h for it.
+    bool breakOn = false;
+    // BIOS video, disk, serial and printer calls (INT 10h, 13h, 14h, 17h) stay
+    // inside the BIOS service, interrupts enabled, for this many timer ticks.
+    struct BiosCallTicks {
+        uint32_t video = 0, disk = 0, serial = 0, printer = 0;
+    } biosCallTicks;
     MouseMode mouse = MouseMode::Absent;
     // INT 17h status byte of LPT1 until the test sets another (90h: selected, not busy).
     uint8_t printerStatus = 0x90;

@@ -24,6 +24,15 @@ class TestPc : public ::testing::Test {
 protected:
     // Edit before the first call of pc(); the machine is built from it then.
     MachineConfig config;
+    // DOS's own "Abort, Retry, Fail?" prompts the test expects; any other
+    // number fails the test at its end (a real PC would have shown them).
+    int dosPromptsExpected = 0;
+
+    void TearDown() override {
+        if (machine_)
+            EXPECT_EQ(machine_->DosPromptsShown(), dosPromptsExpected)
+                << "DOS's critical-error prompt appeared on the screen";
+    }
 
     Machine& pc() {
         if (!machine_) machine_ = std::make_unique<Machine>(config);

@@ -118,6 +118,9 @@ public:
     ProgramInfo Load(const std::string& dosPath, const std::string& tail = "");
     // Runs from where the machine stands until the condition holds.
     RunResult Run(Until until = Until::Exit());
+    // With MachineConfig::upperMemory: while on, Load puts the program and its
+    // environment in upper memory when they fit there (LOADHIGH).
+    void SetLoadHigh(bool on);
     // Load and Run in one.
     RunResult RunProgram(const std::string& dosPath, const std::string& tail = "", Until until = Until::Exit());
     // The last loaded program (the resident one stays where it is when the next loads).
@@ -203,11 +206,24 @@ public:
     // Reads and writes of this file (opening still works) fail through INT 24h.
     void FailFile(const std::string& dosPath, CriticalFailure failure = {});
     int CriticalErrorsRaised() const;        // INT 24h calls made by DOS
+    // Times the shell's own INT 24h handler (the one in force when no program
+    // has set its own) showed "Abort, Retry, Fail?" on the console and took
+    // the answer itself: fail where the call allows it, else abort.
+    int DosPromptsShown() const;
     void SetDosCallTicks(uint32_t ticks);    // see MachineConfig::dosCallTicks
+    // The next `calls` calls of BIOS vector 10h, 13h, 14h or 17h (-1: every
+    // call from now on) stay that many ticks inside the service; see
+    // MachineConfig::biosCallTicks. A call already waiting keeps its end.
+    void SetBiosCallTicks(uint8_t vector, uint32_t ticks, int calls = -1);
     uint8_t InDosFlag() const;
     uint8_t CriticalErrorFlag() const;
     // The PSP segment DOS 50h sets and 51h/62h report: whose process DOS works for now.
     uint16_t CurrentPsp() const;
+
+    // Writes into CGA text memory, in 80-column text, that the CRT controller
+    // would show as snow: neither during the vertical retrace nor the one
+    // write after a horizontal retrace seen at 3DAh within its scan line.
+    uint64_t SnowWrites() const;
 
     // --- measurement ---
     // Entries into the test PC's own handler of vector n, however it was reached

@@ -212,12 +212,17 @@ TEST_F(MonochromeScreenTest, FillWindowUsesB000) {
     EXPECT_EQ(Memory(0xB000, 4), (std::vector<uint8_t>{' ', 112, ' ', 112}));
 }
 
+// Every cell waits for the retrace: the cells land where they belong and
+// none of the writes shows as snow.
 class CgaScreenTest : public ToolkitPc {
 protected:
     void SetUp() override { config.adapter = testpc::Adapter::Cga; }
+    void TearDown() override {
+        EXPECT_EQ(pc().SnowWrites(), 0u) << "writes outside the retrace";
+        ToolkitPc::TearDown();
+    }
 };
 
-// Every cell waits for the retrace; the cells still land where they belong.
 TEST_F(CgaScreenTest, FillWindow) {
     RunScenario("fill 1 1 2 80 23 -1");
     EXPECT_EQ(Row(2), std::string(80, ' '));
@@ -226,8 +231,8 @@ TEST_F(CgaScreenTest, FillWindow) {
 
 TEST_F(CgaScreenTest, PrintAtCursorKeepAttribute) {
     FillMemory(kColour, 160, 'x', 23);
-    RunScenario("cursor 0 1 1 -1 -1 CGA");
-    EXPECT_EQ(Row(1).substr(0, 4), "CGAx");
+    RunScenario("cursor 0 1 1 -1 -1 CGA+CGA+CGA+");
+    EXPECT_EQ(Row(1).substr(0, 13), "CGA+CGA+CGA+x");
     EXPECT_EQ(pc().AttributeAt(1, 1), 23);
 }
 
