@@ -46,9 +46,6 @@ struct PortRegisters {
     bool picReadIsr = false;   // OCW3 selection for reads of 20h
     bool pitHighByte = false;  // flip-flop of counter 0 reads
     uint16_t pitLatched = 0;
-    uint8_t crtcIndex[2] = {0, 0};
-    uint8_t crtc[2][32] = {};
-    uint8_t other[0x400] = {};
 };
 
 // A DOS call parked while INT 24h runs.
@@ -72,11 +69,18 @@ public:
     std::unique_ptr<VideoAdapter> video;
     Pic pic;
 
-    // --- memory helpers (host side, no guards) ---
-    uint8_t& B(uint32_t lin) { return mem[lin % kMemorySize]; }
-    uint8_t Rb(uint32_t lin) const { return mem[lin % kMemorySize]; }
+    // --- memory helpers (host side, no guards; video memory as the CPU sees it) ---
+    static bool InVideo(uint32_t lin) { return lin - kVideoBegin < kVideoEnd - kVideoBegin; }
+    uint8_t Rb(uint32_t lin) const {
+        lin %= kMemorySize;
+        return InVideo(lin) ? video->Peek(lin) : mem[lin];
+    }
     uint16_t Rw(uint32_t lin) const { return uint16_t(Rb(lin) | (Rb(lin + 1) << 8)); }
-    void Wb(uint32_t lin, uint8_t v) { mem[lin % kMemorySize] = v; }
+    void Wb(uint32_t lin, uint8_t v) {
+        lin %= kMemorySize;
+        if (InVideo(lin)) video->Write(lin, v);
+        else mem[lin] = v;
+    }
     void Ww(uint32_t lin, uint16_t v) { Wb(lin, uint8_t(v)); Wb(lin + 1, uint8_t(v >> 8)); }
     static uint32_t Lin(uint16_t seg, uint16_t off) { return (uint32_t(seg) << 4) + off; }
     uint8_t Bda(uint16_t off) const { return Rb(0x400 + off); }
@@ -194,6 +198,11 @@ public:
     uc_hook writeGuardHook = 0;
     void OnGuardedWrite(uint64_t address, int size);
     void SetAllowedWrites(const std::vector<AddressRange>& ranges);
+    uc_hook videoGuardHook = 0;
+    VideoWriteGuard videoGuard;
+    void SetVideoGuard(const VideoWriteGuard& guard);
+    void OnVideoWrite(uint64_t address, int size);
+    std::vector<AddressRange> VisibleVideo() const;  // display memory offsets the screen shows
     void OnProtectedWrite(uint64_t address, int size);
 
     // --- CGA snow: 80-column text writes the CRT controller fetches at the same time ---
@@ -231,12 +240,15 @@ public:
     void InitVideo();
     uint8_t scanLinesChoice = 3;  // INT 10h 12h/30h choice for the next mode set; 3: none
     void Int10();
-    void SetMode(uint8_t mode, bool clear);
+    bool SetMode(uint8_t mode, bool clear);  // false: the adapter's BIOS lacks the mode
+    void ApplyMode(ModeInfo info, bool clear);
+    void SelectPage(uint8_t page);
+    void CharacterGenerator();               // INT 10h AH=11h
+    uint16_t textScanLines = 400;            // scan lines the text mode shows (for font loads)
     void TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr);
     void ScrollWindow(bool up, int lines, int top, int left, int bottom, int right, uint8_t attr, uint8_t page);
     uint16_t TextSegment() const;
     uint16_t PageOffset(uint8_t page) const;
-    void SyncCrtcCursor();
     int Rows() const;
     int Columns() const;
 

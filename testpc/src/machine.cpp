@@ -142,7 +142,13 @@ Cursor Machine::CursorState() const {
     return c;
 }
 
-RgbImage Machine::Render() const { return RenderScreen(*impl_); }
+RgbImage Machine::Render() const { return ToRgb(ScreenPicture(*impl_)); }
+IndexFrame Machine::Frame() const { return ScreenPicture(*impl_).frame; }
+bool Machine::GraphicsShown() const {
+    Picture p;
+    return impl_->video->GraphicsPicture(p);
+}
+uint8_t Machine::DisplayByte(uint32_t offset, int plane) const { return impl_->video->DisplayByte(offset, plane); }
 void Machine::SaveScreenshot(const std::filesystem::path& png) const { WritePng(Render(), png); }
 
 CpuRegisters Machine::Registers() const { return impl_->Snapshot(); }
@@ -167,6 +173,7 @@ void Machine::WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
 uint32_t Machine::Vector(uint8_t n) const { return (uint32_t(impl_->VectorSeg(n)) << 16) | impl_->VectorOff(n); }
 
 void Machine::SetAllowedWrites(const std::vector<AddressRange>& ranges) { impl_->SetAllowedWrites(ranges); }
+void Machine::GuardVideoWrites(const VideoWriteGuard& guard) { impl_->SetVideoGuard(guard); }
 
 uint32_t Machine::BiosTicks() const { return uint32_t(impl_->BdaW(0x6C) | (uint32_t(impl_->BdaW(0x6E)) << 16)); }
 uint64_t Machine::InstructionsExecuted() const { return impl_->executed; }

@@ -19,10 +19,15 @@ enum class Adapter {
     VgaMono,     // INT 10h 1A00h active display 7, monochrome controller
     McgaColour,  // INT 10h 1A00h active display 0Ch, no EGA answer
     McgaMono,    // INT 10h 1A00h active display 0Bh, no EGA answer
-    Tseng,       // VGA colour without a Video7 or Paradise signature
-    Paradise,    // VGA colour, "PARADISE" in the video BIOS at C000h
+    Tseng,       // VGA colour without a Video7 or Paradise signature (see tsengChip)
+    Paradise,    // VGA colour, "VGA=" at C000:007Dh (and "PARADISE", see paradiseName)
     Video7,      // VGA colour, INT 10h AX=6F00h answers BX=5637h
 };
+
+// The Tseng Labs chip of Adapter::Tseng. Their bank register 3CDh differs:
+// ET4000 bits 0-3 write bank, 4-7 read bank (A5h reads back A5h); ET3000
+// bits 0-2 write, 3-5 read, bit 6 64 KiB segments (A5h reads back 25h).
+enum class TsengChip { Et4000, Et3000 };
 
 // Parses "vga", "ega", "egamono", "cga", "mda", "hercules", "mcga", "mcgamono",
 // "vgamono", "tseng", "paradise", "video7"; throws std::invalid_argument otherwise.
@@ -45,6 +50,11 @@ struct MachineConfig {
     Adapter adapter = Adapter::VgaColour;
     // Switch settings the EGA BIOS reports in CL for INT 10h 12h/10h (EGA models only).
     uint8_t egaSwitches = 0x09;
+    TsengChip tsengChip = TsengChip::Et4000;
+    // Adapter::Paradise: the word PARADISE in the first 500 bytes of the video
+    // BIOS, as in a real Paradise BIOS's own text. false gives a ROM like
+    // DOSBox's, which has only the "VGA=" signature.
+    bool paradiseName = true;
     // DOS version reported by INT 21h 30h: major 2..6, minor as DOS reports it (e.g. 2.11 -> 2, 11).
     uint8_t dosMajor = 5;
     uint8_t dosMinor = 0;

@@ -97,6 +97,26 @@ struct RgbImage {
     uint32_t Pixel(int x, int y) const;  // 0xRRGGBB
 };
 
+// The screen as palette indexes, at the mode's own size: in graphics modes
+// the colour number the program drew (2, 4 or 16 colours: the value in video
+// memory before the palette registers; 256 colours: the byte); in text modes
+// the text colour 0-15 of each pixel of the 8x16 cells.
+struct IndexFrame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // width * height, row by row
+    uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// Guest writes into video memory (A0000h-BFFFFh) that a test forbids. A write
+// fails the run unless it lands in the page the display shows (when
+// visiblePage) or in one of the ranges. Where a write lands is its offset in
+// display memory as Machine::DisplayByte counts it: past banks and plane
+// selection. The failure names the address, that offset and CS:IP.
+struct VideoWriteGuard {
+    bool visiblePage = false;
+    std::vector<AddressRange> ranges;  // display memory offsets, [begin, end)
+};
+
 class Machine {
 public:
     explicit Machine(const MachineConfig& config = {});
@@ -161,9 +181,19 @@ public:
     // All rows as UTF-8 with trailing blanks trimmed, joined with '\n'.
     std::string ScreenUtf8() const;
     Cursor CursorState() const;
-    // The visible screen as pixels (8x16 font cells, the mouse text cursor applied).
+    // The visible screen as pixels: text in 8x16 font cells with the cursor and
+    // the mouse text cursor; graphics at the mode's own size (320x200, 640x200,
+    // 640x350, 640x480, 720x348, 800x600) from the CRTC start address and the
+    // page shown, in the colours the adapter's palette gives.
     RgbImage Render() const;
+    IndexFrame Frame() const;   // the same screen as palette indexes
+    bool GraphicsShown() const; // a graphics picture (not text) is showing
     void SaveScreenshot(const std::filesystem::path& png) const;
+    // Display memory as the adapter holds it: with plane 0-3 that byte of an
+    // EGA/VGA plane; with plane -1 the linear view (256-colour modes: byte n in
+    // plane n % 4, past any bank; text and CGA modes, MDA, Hercules, MCGA: the
+    // offset from the start of the mode's segment).
+    uint8_t DisplayByte(uint32_t offset, int plane = -1) const;
 
     // --- CPU and memory ---
     CpuRegisters Registers() const;
@@ -184,6 +214,8 @@ public:
     // From now on any guest write outside these ranges fails the run (empty: no guard);
     // e.g. {{Program().imageBegin, Program().imageEnd}, {0xB8000, 0xC0000}} after Load.
     void SetAllowedWrites(const std::vector<AddressRange>& ranges);
+    // From now on a guest video memory write the guard forbids fails the run ({}: no guard).
+    void GuardVideoWrites(const VideoWriteGuard& guard);
 
     // --- time ---
     uint32_t BiosTicks() const;              // 0040:006C

@@ -198,12 +198,12 @@ protected:
     void SetUp() override { config.adapter = testpc::Adapter::Mda; }
 };
 
+// An MDA has nothing at B800h: a write there would vanish, so the guard catches it.
 TEST_F(MonochromeScreenTest, PrintAtUsesB000) {
     FillMemory(0xB000, 4000, kBack, 0x07);
-    FillMemory(kColour, 4000, kBack, 0x07);
+    pc().GuardVideoWrites({true, {}});
     RunScenario("printat 2 3 112 MONO");
     EXPECT_EQ(Memory(0xB000, 160 + 12)[160 + 4], 'M');
-    EXPECT_EQ(Memory(kColour, 160 + 12)[160 + 4], kBack);
 }
 
 TEST_F(MonochromeScreenTest, FillWindowUsesB000) {
