@@ -167,5 +167,203 @@ TEST_F(ShowImageTest, KeyCodeZeroDoesNotEndTheWait) {
     ExpectProgramBack();
 }
 
+
+// --- pictures shown ---------------------------------------------------------
+
+// How a shown picture is judged against its encoder's decode.
+enum class Judge {
+    Indexes,    // every pixel's colour number is the file's
+    Dac,        // and the colours are the file's, to the DAC's 6 bits
+    Ega64,      // and the colours are the nearest of the EGA's 64
+    Near,       // converted (true colour, dithered): close on average
+    Grey,       // no end palette: each index shown as its grey level
+};
+
+struct ShownCase {
+    const char* name;
+    testpc::Adapter adapter;
+    const char* file;
+    uint8_t mode;        // BIOS mode byte while it is shown (Hercules: 7)
+    int width, height;   // the mode's screen
+    uint32_t pageStart;  // display memory offset of the page shown (per plane)
+    Judge judge;
+    bool et3000 = false, paradiseWithoutName = false;
+};
+
+class ShowImageShown : public ShowImageTest, public ::testing::WithParamInterface<ShownCase> {
+protected:
+    // The file's colour numbers, read back from its reference (or its twin's).
+    std::vector<int> FileIndexes(const pictures::Entry& e, int& width, int& height) {
+        const pictures::Entry* source = &e;
+        std::vector<pictures::Entry> list = pictures::List();
+        if (e.reference == "-") source = pictures::Find(list, e.twin);
+        pictures::Rgb reference = pictures::ReadPnm(pictures::Path(source->reference));
+        std::vector<uint8_t> palette = pictures::FilePalette(pictures::ReadFile(pictures::Path(source->file)));
+        width = reference.width;
+        height = reference.height;
+        std::vector<int> indexes(size_t(width) * size_t(height), -1);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* c = reference.At(x, y);
+                for (size_t i = 0; i + 2 < palette.size(); i += 3)
+                    if (palette[i] == c[0] && palette[i + 1] == c[1] && palette[i + 2] == c[2]) {
+                        indexes[size_t(y) * size_t(width) + size_t(x)] = int(i / 3);
+                        break;
+                    }
+            }
+        return indexes;
+    }
+};
+
+int Channel(uint32_t rgb, int c) { return int(rgb >> (16 - 8 * c) & 0xFF); }
+
+bool DeepMode(uint8_t mode) {
+    for (uint8_t deep : {0x13, 0x2D, 0x2E, 0x30, 0x5E, 0x5F, 0x66, 0x67, 0x69})
+        if (mode == deep) return true;
+    return false;
+}
+
+// The picture, drawn only into its page and shown there, as the file holds
+// it; after a key the program's text screen, cursor and mode.
+TEST_P(ShowImageShown, DrawnIntoItsPageAndShownAsTheFileHoldsIt) {
+    const ShownCase& c = GetParam();
+    config.adapter = c.adapter;
+    if (c.et3000) config.tsengChip = testpc::TsengChip::Et3000;
+    if (c.paradiseWithoutName) config.paradiseName = false;
+    StartWithPicture(c.file);
+    std::vector<pictures::Entry> list = pictures::List();
+    const pictures::Entry* entry = pictures::Find(list, c.file);
+    ASSERT_NE(entry, nullptr);
+
+    Keys("Alt+V", 12);
+    ASSERT_TRUE(PickerShown()) << pc().ScreenUtf8();
+    // From here to the key only the kit writes video memory: its page only.
+    const uint32_t pixels = uint32_t(c.width) * uint32_t(c.height);
+    uint32_t pageBytes = pixels / 8;                          // a plane of a planar mode
+    if (c.mode == 0x04 || c.mode == 0x06) pageBytes = 0x4000;  // both interleaved halves
+    if (c.mode == 0x07) pageBytes = 0x8000;                    // Hercules: four banks of 2000h
+    if (DeepMode(c.mode)) pageBytes = pixels;
+    pc().GuardVideoWrites(testpc::VideoWriteGuard{false, {{c.pageStart, c.pageStart + pageBytes}}});
+    Press("Enter");
+    pc().GuardVideoWrites({});
+
+    ASSERT_TRUE(pc().GraphicsShown()) << pc().ScreenUtf8();
+    EXPECT_EQ(pc().VideoMode(), c.mode);
+    testpc::IndexFrame frame = pc().Frame();
+    testpc::RgbImage shown = pc().Render();
+    ASSERT_EQ(frame.width, c.width);
+    ASSERT_EQ(frame.height, c.height);
+    SaveArtefact(std::string("show_") + c.name + ".png");
+
+    int width = 0, height = 0;
+    std::vector<int> indexes = FileIndexes(*entry, width, height);
+    const pictures::Entry* decoded = entry->reference == "-" ? pictures::Find(list, entry->twin) : entry;
+    pictures::Rgb reference = pictures::ReadPnm(pictures::Path(decoded->reference));
+    const int w = std::min(width, c.width), h = std::min(height, c.height);
+    int wrongIndex = 0, wrongColour = 0;
+    long error = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int expected = indexes[size_t(y) * size_t(width) + size_t(x)];
+            uint32_t rgb = shown.Pixel(x, y);
+            const uint8_t* want = reference.At(x, y);
+            int far = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                int d = std::abs(Channel(rgb, ch) - int(want[ch]));
+                error += d;
+                far = std::max(far, d);
+            }
+            switch (c.judge) {
+                case Judge::Indexes:
+                    if (frame.At(x, y) != expected) ++wrongIndex;
+                    break;
+                case Judge::Dac:
+                    if (frame.At(x, y) != expected) ++wrongIndex;
+                    if (far > 4) ++wrongColour;
+                    break;
+                case Judge::Ega64:
+                    if (frame.At(x, y) != expected) ++wrongIndex;
+                    if (far > 43) ++wrongColour;
+                    break;
+                case Judge::Grey: {
+                    if (frame.At(x, y) != expected) ++wrongIndex;
+                    if (Channel(rgb, 0) != Channel(rgb, 1) || Channel(rgb, 1) != Channel(rgb, 2) ||
+                        std::abs(Channel(rgb, 0) - expected) > 4)
+                        ++wrongColour;
+                    break;
+                }
+                case Judge::Near:
+                    break;
+            }
+        }
+    EXPECT_EQ(wrongIndex, 0) << "pixels with another colour number than the file's";
+    EXPECT_EQ(wrongColour, 0) << "pixels whose colour is off";
+    if (c.judge == Judge::Near) EXPECT_LT(error / (3L * w * h), 24) << "mean error per channel";
+    // Beyond a smaller picture the screen stays blank.
+    for (int y = 0; y < c.height; ++y)
+        for (int x = (y < h ? w : 0); x < c.width; ++x)
+            ASSERT_EQ(frame.At(x, y), 0) << "at " << x << "," << y;
+
+    Press("Space");
+    ExpectProgramBack();
+}
+
+using testpc::Adapter;
+const ShownCase kShownCases[] = {
+    // One row per display type on the adapter that shows it.
+    {"t00_cga", Adapter::Cga, "D00.PCX", 0x04, 320, 200, 0, Judge::Indexes},
+    {"t01_cga", Adapter::Cga, "D01.PCX", 0x06, 640, 200, 0, Judge::Indexes},
+    {"t02_ega", Adapter::EgaColour, "D02.PCX", 0x0D, 320, 200, 0x2000, Judge::Indexes},
+    {"t03_ega", Adapter::EgaColour, "D03.PCX", 0x0E, 640, 200, 0x4000, Judge::Indexes},
+    {"t04_egamono", Adapter::EgaMono, "D04.PCX", 0x0F, 640, 350, 0x8000, Judge::Indexes},
+    {"t05_ega", Adapter::EgaColour, "D05.PCX", 0x10, 640, 350, 0x8000, Judge::Ega64},
+    {"t06_vga", Adapter::VgaColour, "D06.PCX", 0x11, 640, 480, 0, Judge::Indexes},
+    {"t07_vga", Adapter::VgaColour, "D07.PCX", 0x12, 640, 480, 0, Judge::Dac},
+    {"t08_vga", Adapter::VgaColour, "D08.PCX", 0x13, 320, 200, 0, Judge::Dac},
+    {"t09_hercules", Adapter::Hercules, "D09.PCX", 0x07, 720, 348, 0x8000, Judge::Indexes},
+    {"t10_tseng", Adapter::Tseng, "D10.PCX", 0x29, 800, 600, 0, Judge::Dac},
+    {"t11_tseng", Adapter::Tseng, "D11.PCX", 0x2D, 640, 350, 0, Judge::Dac},
+    {"t12_tseng", Adapter::Tseng, "D12.PCX", 0x2E, 640, 480, 0, Judge::Dac},
+    {"t13_tseng", Adapter::Tseng, "D13.PCX", 0x30, 800, 600, 0, Judge::Dac},
+    {"t14_paradise", Adapter::Paradise, "D10.PCX", 0x58, 800, 600, 0, Judge::Dac},
+    {"t15_paradise", Adapter::Paradise, "D15.PCX", 0x59, 800, 600, 0, Judge::Indexes},
+    {"t16_paradise", Adapter::Paradise, "D16.PCX", 0x5E, 640, 400, 0, Judge::Dac},
+    {"t17_paradise", Adapter::Paradise, "D12.PCX", 0x5F, 640, 480, 0, Judge::Dac},
+    {"t18_video7", Adapter::Video7, "D10.PCX", 0x62, 800, 600, 0, Judge::Dac},
+    {"t19_video7", Adapter::Video7, "D16.PCX", 0x66, 640, 400, 0, Judge::Dac},
+    {"t20_video7", Adapter::Video7, "D12.PCX", 0x67, 640, 480, 0, Judge::Dac},
+    {"t21_video7", Adapter::Video7, "D13.PCX", 0x69, 800, 600, 0, Judge::Dac},
+    // The same types on the other adapters that show them.
+    {"t00_ega", Adapter::EgaColour, "D00.PCX", 0x04, 320, 200, 0, Judge::Indexes},
+    {"t04_ega", Adapter::EgaColour, "D04.PCX", 0x0F, 640, 350, 0x8000, Judge::Indexes},
+    {"t05_vga", Adapter::VgaColour, "D05.PCX", 0x10, 640, 350, 0x8000, Judge::Ega64},
+    {"t06_mcga", Adapter::McgaColour, "D06.PCX", 0x11, 640, 480, 0, Judge::Indexes},
+    {"t08_mcga", Adapter::McgaColour, "D08.PCX", 0x13, 320, 200, 0, Judge::Dac},
+    {"t12_et3000", Adapter::Tseng, "D12.PCX", 0x2E, 640, 480, 0, Judge::Dac, true},
+    {"t17_paradise_vga_sign", Adapter::Paradise, "D12.PCX", 0x5F, 640, 480, 0, Judge::Dac, false, true},
+    // A VGA without the Super VGA chip: the standard mode of as many colours,
+    // the picture cut at its edges.
+    {"fallback12_vga", Adapter::VgaColour, "D12.PCX", 0x13, 320, 200, 0, Judge::Dac},
+    {"fallback10_vga", Adapter::VgaColour, "D10.PCX", 0x12, 640, 480, 0, Judge::Dac},
+    {"fallback15_vga", Adapter::VgaColour, "D15.PCX", 0x11, 640, 480, 0, Judge::Indexes},
+    // The header's own resolution fields are no screen: typed by its size.
+    {"dpi300_vga", Adapter::VgaColour, "R300.PCX", 0x12, 640, 480, 0, Judge::Dac},
+    {"res0_tseng", Adapter::Tseng, "RES0.PCX", 0x2E, 640, 480, 0, Judge::Dac},
+    {"dpi300_tseng", Adapter::Tseng, "DPI300.PCX", 0x2E, 640, 480, 0, Judge::Dac},
+    // No type fits: VGA 640x480x16, cut at the screen's edge.
+    {"big_vga", Adapter::VgaColour, "BIG16.PCX", 0x12, 640, 480, 0, Judge::Dac},
+    {"small_vga", Adapter::VgaColour, "SMALL16.PCX", 0x12, 640, 480, 0, Judge::Dac},
+    // Other depths than their type's.
+    {"t24_vga", Adapter::VgaColour, "T24.PCX", 0x13, 320, 200, 0, Judge::Near},
+    {"a32_vga", Adapter::VgaColour, "A32.PCX", 0x13, 320, 200, 0, Judge::Near},
+    {"t24_ega", Adapter::EgaColour, "T24.PCX", 0x0D, 320, 200, 0x2000, Judge::Near},
+    {"t24n_tseng", Adapter::Tseng, "T24N.PCX", 0x2E, 640, 480, 0, Judge::Near},
+    {"nopal8_vga", Adapter::VgaColour, "NOPAL8.PCX", 0x13, 320, 200, 0, Judge::Grey},
+};
+
+std::string ShownCaseName(const ::testing::TestParamInfo<ShownCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShowImageShown, ::testing::ValuesIn(kShownCases), ShownCaseName);
+
 }  // namespace
 }  // namespace glance_test
