@@ -244,6 +244,10 @@ public:
     void ApplyMode(ModeInfo info, bool clear);
     void SelectPage(uint8_t page);
     void CharacterGenerator();               // INT 10h AH=11h
+    void ColourSelect();                     // INT 10h AH=0Bh
+    void PaletteService();                   // INT 10h AH=10h
+    void WriteAttribute(uint8_t index, uint8_t value);
+    uint8_t ReadAttribute(uint8_t index);
     uint16_t textScanLines = 400;            // scan lines the text mode shows (for font loads)
     void TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr);
     void ScrollWindow(bool up, int lines, int top, int left, int bottom, int right, uint8_t attr, uint8_t page);

@@ -223,9 +223,18 @@ void Machine::Impl::Int10() {
             SetAX(uint16_t(cols << 8 | Bda(0x49) | (Bda(0x87) & 0x80)));
             SetBH(Bda(0x62));
             break;
+        case 0x0B:
+            ColourSelect();
+            break;
+        case 0x0C:
+            video->PutPixel(bh(), cx(), dx(), al());
+            break;
+        case 0x0D:
+            if (auto colour = video->GetPixel(bh(), cx(), dx())) SetAL(*colour);
+            break;
         case 0x10:
-            if (!ega && cfg.adapter != Adapter::McgaColour && cfg.adapter != Adapter::McgaMono) return;
-            break;  // palette registers: accepted, text colours stay the standard ones
+            PaletteService();
+            break;
         case 0x11:
             if (ega) CharacterGenerator();
             break;

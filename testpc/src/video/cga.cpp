@@ -85,18 +85,13 @@ public:
     }
     bool PutPixel(uint8_t, int x, int y, uint8_t colour) override {
         if (!mode_ || !mode_->Graphics()) return false;
-        if (x < 0 || y < 0 || x >= mode_->width || y >= mode_->height) return true;
-        const int bits = mode_->layout == Layout::Cga4 ? 2 : 1, shift = CgaShift(x, bits);
-        uint8_t& byte = ram_[kBase + CgaByte(x, y, bits)];
-        const uint8_t value = uint8_t((colour & ((1 << bits) - 1)) << shift), mask = uint8_t(((1 << bits) - 1) << shift);
-        byte = (colour & 0x80) ? uint8_t(byte ^ value) : uint8_t((byte & ~mask) | value);
+        if (x >= 0 && y >= 0 && x < mode_->width && y < mode_->height) CgaPutPixel(ram_ + kBase, mode_->layout, x, y, colour);
         return true;
     }
     std::optional<uint8_t> GetPixel(uint8_t, int x, int y) const override {
         if (!mode_ || !mode_->Graphics()) return std::nullopt;
         if (x < 0 || y < 0 || x >= mode_->width || y >= mode_->height) return 0;
-        const int bits = mode_->layout == Layout::Cga4 ? 2 : 1;
-        return uint8_t((ram_[kBase + CgaByte(x, y, bits)] >> CgaShift(x, bits)) & ((1 << bits) - 1));
+        return CgaGetPixel(ram_ + kBase, mode_->layout, x, y);
     }
 
 private:

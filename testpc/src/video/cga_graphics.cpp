@@ -45,4 +45,16 @@ void CgaVisible(uint32_t origin, uint32_t size, std::vector<AddressRange>& out) 
     }
 }
 
+void CgaPutPixel(uint8_t* memory, Layout layout, int x, int y, uint8_t colour) {
+    const int bits = layout == Layout::Cga4 ? 2 : 1, shift = CgaShift(x, bits), ones = (1 << bits) - 1;
+    uint8_t& byte = memory[CgaByte(x, y, bits)];
+    const uint8_t value = uint8_t((colour & ones) << shift), mask = uint8_t(ones << shift);
+    byte = (colour & 0x80) ? uint8_t(byte ^ value) : uint8_t((byte & ~mask) | value);
+}
+
+uint8_t CgaGetPixel(const uint8_t* memory, Layout layout, int x, int y) {
+    const int bits = layout == Layout::Cga4 ? 2 : 1;
+    return uint8_t((memory[CgaByte(x, y, bits)] >> CgaShift(x, bits)) & ((1 << bits) - 1));
+}
+
 }  // namespace testpc

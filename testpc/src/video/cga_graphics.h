@@ -29,5 +29,8 @@ constexpr int CgaShift(int x, int bits) { return (8 / bits - 1 - x % (8 / bits))
 void CgaPicture(const uint8_t* memory, uint32_t mask, uint32_t origin, uint8_t modeControl, uint8_t colourSelect,
                 Picture& picture);
 void CgaVisible(uint32_t origin, uint32_t size, std::vector<AddressRange>& out);
+// The BIOS's pixel access in modes 4-6 (colour bit 7 XORs); memory is the 16 KiB at B8000h.
+void CgaPutPixel(uint8_t* memory, Layout layout, int x, int y, uint8_t colour);
+uint8_t CgaGetPixel(const uint8_t* memory, Layout layout, int x, int y);
 
 }  // namespace testpc

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "video/cga_graphics.h"
 #include "video/colours.h"
 
 namespace testpc {
@@ -403,11 +404,7 @@ bool EgaVga::PutPixel(uint8_t page, int x, int y, uint8_t colour) {
     if (x < 0 || y < 0 || x >= m.width || y >= m.height) return true;
     const bool xorIt = colour & 0x80;
     if (Cga(m.layout)) {
-        const int bits = m.layout == Layout::Cga4 ? 2 : 1, perByte = 8 / bits;
-        uint8_t& byte = ram_[0xB8000 + uint32_t(y & 1) * 0x2000 + uint32_t(y >> 1) * 80 + uint32_t(x / perByte)];
-        const int shift = (perByte - 1 - x % perByte) * bits;
-        const uint8_t mask = uint8_t(((1 << bits) - 1) << shift), v = uint8_t(((colour & ((1 << bits) - 1)) << shift));
-        byte = xorIt ? uint8_t(byte ^ v) : uint8_t((byte & ~mask) | v);
+        CgaPutPixel(ram_ + 0xB8000, m.layout, x, y, colour);
     } else if (Planar(m.layout)) {
         const uint32_t offset = *PlanarOffset(page, x, y);
         const uint8_t bit = uint8_t(0x80 >> (x % 8));
@@ -427,11 +424,7 @@ std::optional<uint8_t> EgaVga::GetPixel(uint8_t page, int x, int y) const {
     if (!mode_ || !mode_->Graphics()) return std::nullopt;
     const ModeInfo& m = *mode_;
     if (x < 0 || y < 0 || x >= m.width || y >= m.height) return 0;
-    if (Cga(m.layout)) {
-        const int bits = m.layout == Layout::Cga4 ? 2 : 1, perByte = 8 / bits;
-        uint8_t byte = ram_[0xB8000 + uint32_t(y & 1) * 0x2000 + uint32_t(y >> 1) * 80 + uint32_t(x / perByte)];
-        return uint8_t((byte >> ((perByte - 1 - x % perByte) * bits)) & ((1 << bits) - 1));
-    }
+    if (Cga(m.layout)) return CgaGetPixel(ram_ + 0xB8000, m.layout, x, y);
     if (Planar(m.layout)) return memory_.Pixel(*PlanarOffset(page, x, y), 7 - x % 8);
     return memory_.Linear(uint32_t(y) * m.Pitch() + uint32_t(x));
 }

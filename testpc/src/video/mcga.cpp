@@ -124,6 +124,28 @@ public:
         return out;
     }
 
+    bool PutPixel(uint8_t, int x, int y, uint8_t colour) override {
+        if (!mode_ || !mode_->Graphics()) return false;
+        if (x < 0 || y < 0 || x >= mode_->width || y >= mode_->height) return true;
+        if (!ALinear()) {
+            CgaPutPixel(ram_ + kTextBase, mode_->layout, x, y, colour);
+        } else if (mode_->layout == Layout::Linear256) {
+            ram_[kGraphicsBase + uint32_t(y) * 320 + uint32_t(x)] = colour;
+        } else {
+            uint8_t& byte = ram_[kGraphicsBase + uint32_t(y) * 80 + uint32_t(x / 8)];
+            const uint8_t bit = uint8_t(0x80 >> (x % 8));
+            byte = (colour & 0x80) ? uint8_t(byte ^ ((colour & 1) ? bit : 0)) : uint8_t((colour & 1) ? byte | bit : byte & ~bit);
+        }
+        return true;
+    }
+    std::optional<uint8_t> GetPixel(uint8_t, int x, int y) const override {
+        if (!mode_ || !mode_->Graphics()) return std::nullopt;
+        if (x < 0 || y < 0 || x >= mode_->width || y >= mode_->height) return 0;
+        if (!ALinear()) return CgaGetPixel(ram_ + kTextBase, mode_->layout, x, y);
+        if (mode_->layout == Layout::Linear256) return ram_[kGraphicsBase + uint32_t(y) * 320 + uint32_t(x)];
+        return uint8_t((ram_[kGraphicsBase + uint32_t(y) * 80 + uint32_t(x / 8)] >> (7 - x % 8)) & 1);
+    }
+
 private:
     bool ALinear() const {
         return mode_ && (mode_->layout == Layout::Linear2 || mode_->layout == Layout::Linear256);
