@@ -7,6 +7,7 @@
 #include "program.h"
 #include "resident_kernel.h"
 #include "screen.h"
+#include "show_image.h"
 #include "xfile.h"
 
 namespace {
@@ -176,8 +177,7 @@ extern "C" void PopupBody() {
     ClearScreen(geometry, page);
     FilePicker(chosenName, closingKey, KitWorkArea.parts.listing, kListingEntries);
     if (closingKey != kEscape) {
-        // The image display joins here: ShowImage(chosenName, PaletteBuffer,
-        // KitWorkArea.words) once the imaging kit is linked.
+        ShowImage(chosenName.View(), PaletteBuffer, KitWorkArea.words);
     }
     // The picture may have changed the mode and with it the rows.
     geometry = ReadGeometry();

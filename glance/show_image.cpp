@@ -6,6 +6,7 @@
 #include "hardware.h"
 #include "imaging_kit.h"
 #include "interrupt_call.h"
+#include "kit_state.h"
 #include "program.h"
 #include "show_image_rules.h"
 
@@ -20,6 +21,9 @@ constexpr int16_t kUnknownSizeType = 7;     // VGA 640x480x16
 constexpr uint16_t kLentWorkBytes = 16000;  // words 1 to 8,000
 constexpr int16_t kDrawPage = 1;
 constexpr int16_t kGraphics = 1, kText = 0;
+
+// Where the kit reads before it is lent the work area: the same memory.
+uint8_t* lentArea;
 
 void WaitForKey() {
     while (ReadKeyCode() == kKeyNone) {
@@ -50,7 +54,11 @@ void ShowMessage(TextView message) {
 }
 }  // namespace
 
+// The kit's own read buffer would cost 2,048 resident bytes.
+uint8_t* KitOwnBuffer() { return lentArea; }
+
 void ShowImage(TextView fileName, int16_t* paletteBuffer, int16_t* kitWorkArea) {
+    lentArea = reinterpret_cast<uint8_t*>(&kitWorkArea[1]);
     int16_t type = QueryImageType(fileName);
     if (type == kImageNoType) type = kUnknownSizeType;
     // A picture of another depth than its type's (true colour, 8 bits typed
@@ -64,7 +72,7 @@ void ShowImage(TextView fileName, int16_t* paletteBuffer, int16_t* kitWorkArea) 
         return;
     }
 
-    AttachWorkBuffer(reinterpret_cast<uint8_t*>(&kitWorkArea[1]), kLentWorkBytes);
+    AttachWorkBuffer(lentArea, kLentWorkBytes);
     if (SelectDisplayType(type) != kImageOk) return;
     if (SwitchVideoMode(kGraphics) != kImageOk) return;
     if (LoadImagePalette(type, fileName, paletteBuffer) == kImageOk) ApplyPalette(paletteBuffer);

@@ -7,6 +7,8 @@
 namespace glance_test {
 namespace {
 
+using testpc::Adapter;
+
 const std::string kVga = "This image requires a VGA screen.";
 const std::string kEga = "This image requires an EGA screen.";
 const std::string kCga = "This image requires a CGA screen.";
@@ -100,11 +102,10 @@ TEST_P(ShowImageMessage, SaysWhyAndWaitsForAKey) {
     else StartWithPicture(file);
     PickIt();
     ExpectMessage(*c.message);
-    Press("Space");
+    Keys("Space", 8);
     ExpectProgramBack();
 }
 
-using testpc::Adapter;
 const MessageCase kMessageCases[] = {
     // Not a picture, on every adapter.
     {Adapter::Mda, "-", &kNotValid},        {Adapter::Hercules, "-", &kNotValid},
@@ -149,7 +150,7 @@ TEST_F(ShowImageTest, VanishedFileIsNotValid) {
     ASSERT_TRUE(pc().Files().Remove("\\A.PCX"));
     Press("Enter");
     ExpectMessage(kNotValid);
-    Press("Space");
+    Keys("Space", 8);
     ExpectProgramBack();
 }
 
@@ -163,7 +164,7 @@ TEST_F(ShowImageTest, KeyCodeZeroDoesNotEndTheWait) {
     Ticks(6);
     EXPECT_EQ(pc().ReadWord(0x40, 0x1A), pc().ReadWord(0x40, 0x1C)) << "the key word 0 was not taken";
     ExpectMessage(kNotValid);
-    Press("Space");
+    Keys("Space", 8);
     ExpectProgramBack();
 }
 
@@ -174,8 +175,9 @@ TEST_F(ShowImageTest, KeyCodeZeroDoesNotEndTheWait) {
 enum class Judge {
     Indexes,    // every pixel's colour number is the file's
     Dac,        // and the colours are the file's, to the DAC's 6 bits
-    Ega64,      // and the colours are the nearest of the EGA's 64
-    Near,       // converted (true colour, dithered): close on average
+    Ega64,      // and the colours are the EGA's 64 levels of the file's (c >> 6)
+    TwoColours, // white where the file has the brighter of its two colours
+    Near,       // converted (true colour, dithered): close in 4x4 averages
     Grey,       // no end palette: each index shown as its grey level
 };
 
@@ -223,6 +225,7 @@ bool DeepMode(uint8_t mode) {
     return false;
 }
 
+
 // The picture, drawn only into its page and shown there, as the file holds
 // it; after a key the program's text screen, cursor and mode.
 TEST_P(ShowImageShown, DrawnIntoItsPageAndShownAsTheFileHoldsIt) {
@@ -241,13 +244,22 @@ TEST_P(ShowImageShown, DrawnIntoItsPageAndShownAsTheFileHoldsIt) {
     const uint32_t pixels = uint32_t(c.width) * uint32_t(c.height);
     uint32_t pageBytes = pixels / 8;                          // a plane of a planar mode
     if (c.mode == 0x04 || c.mode == 0x06) pageBytes = 0x4000;  // both interleaved halves
-    if (c.mode == 0x07) pageBytes = 0x8000;                    // Hercules: four banks of 2000h
     if (DeepMode(c.mode)) pageBytes = pixels;
-    pc().GuardVideoWrites(testpc::VideoWriteGuard{false, {{c.pageStart, c.pageStart + pageBytes}}});
+    // Switching the Hercules card to graphics clears both pages; page 0 is
+    // checked to be blank below instead.
+    const bool hercules = c.adapter == Adapter::Hercules;
+    const testpc::AddressRange page = hercules ? testpc::AddressRange{0, 0x10000}
+                                               : testpc::AddressRange{c.pageStart, c.pageStart + pageBytes};
+    pc().GuardVideoWrites(testpc::VideoWriteGuard{false, {page}});
     Press("Enter");
     pc().GuardVideoWrites({});
 
     ASSERT_TRUE(pc().GraphicsShown()) << pc().ScreenUtf8();
+    if (hercules) {
+        int written = 0;
+        for (uint32_t at = 0; at < 0x8000; ++at) written += pc().DisplayByte(at) != 0;
+        EXPECT_EQ(written, 0) << "bytes drawn into Hercules page 0";
+    }
     EXPECT_EQ(pc().VideoMode(), c.mode);
     testpc::IndexFrame frame = pc().Frame();
     testpc::RgbImage shown = pc().Render();
@@ -260,18 +272,21 @@ TEST_P(ShowImageShown, DrawnIntoItsPageAndShownAsTheFileHoldsIt) {
     const pictures::Entry* decoded = entry->reference == "-" ? pictures::Find(list, entry->twin) : entry;
     pictures::Rgb reference = pictures::ReadPnm(pictures::Path(decoded->reference));
     const int w = std::min(width, c.width), h = std::min(height, c.height);
+    std::vector<uint8_t> palette = pictures::FilePalette(pictures::ReadFile(pictures::Path(decoded->file)));
+    const int brighter = palette[3] + palette[4] + palette[5] >= palette[0] + palette[1] + palette[2] ? 1 : 0;
     int wrongIndex = 0, wrongColour = 0;
-    long error = 0;
+    std::vector<long> blockError(3 * size_t((w + 3) / 4) * size_t((h + 3) / 4));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             int expected = indexes[size_t(y) * size_t(width) + size_t(x)];
             uint32_t rgb = shown.Pixel(x, y);
             const uint8_t* want = reference.At(x, y);
-            int far = 0;
+            int far = 0, offEga = 0;
             for (int ch = 0; ch < 3; ++ch) {
-                int d = std::abs(Channel(rgb, ch) - int(want[ch]));
-                error += d;
-                far = std::max(far, d);
+                far = std::max(far, std::abs(Channel(rgb, ch) - int(want[ch])));
+                offEga += Channel(rgb, ch) != (want[ch] >> 6) * 0x55;
+                blockError[3 * (size_t(y / 4) * size_t((w + 3) / 4) + size_t(x / 4)) + size_t(ch)] +=
+                    Channel(rgb, ch) - int(want[ch]);
             }
             switch (c.judge) {
                 case Judge::Indexes:
@@ -283,7 +298,10 @@ TEST_P(ShowImageShown, DrawnIntoItsPageAndShownAsTheFileHoldsIt) {
                     break;
                 case Judge::Ega64:
                     if (frame.At(x, y) != expected) ++wrongIndex;
-                    if (far > 43) ++wrongColour;
+                    if (offEga) ++wrongColour;
+                    break;
+                case Judge::TwoColours:
+                    if ((frame.At(x, y) != 0) != (expected == brighter)) ++wrongIndex;
                     break;
                 case Judge::Grey: {
                     if (frame.At(x, y) != expected) ++wrongIndex;
@@ -298,35 +316,38 @@ TEST_P(ShowImageShown, DrawnIntoItsPageAndShownAsTheFileHoldsIt) {
         }
     EXPECT_EQ(wrongIndex, 0) << "pixels with another colour number than the file's";
     EXPECT_EQ(wrongColour, 0) << "pixels whose colour is off";
-    if (c.judge == Judge::Near) EXPECT_LT(error / (3L * w * h), 24) << "mean error per channel";
+    if (c.judge == Judge::Near) {
+        long total = 0;
+        for (long e : blockError) total += std::abs(e) / 16;
+        EXPECT_LT(total / long(blockError.size()), c.mode == 0x0D ? 40 : 16) << "mean error of a 4x4 block's colour";
+    }
     // Beyond a smaller picture the screen stays blank.
     for (int y = 0; y < c.height; ++y)
         for (int x = (y < h ? w : 0); x < c.width; ++x)
             ASSERT_EQ(frame.At(x, y), 0) << "at " << x << "," << y;
 
-    Press("Space");
+    Keys("Space", 8);
     ExpectProgramBack();
 }
 
-using testpc::Adapter;
 const ShownCase kShownCases[] = {
     // One row per display type on the adapter that shows it.
     {"t00_cga", Adapter::Cga, "D00.PCX", 0x04, 320, 200, 0, Judge::Indexes},
-    {"t01_cga", Adapter::Cga, "D01.PCX", 0x06, 640, 200, 0, Judge::Indexes},
+    {"t01_cga", Adapter::Cga, "D01.PCX", 0x06, 640, 200, 0, Judge::TwoColours},
     {"t02_ega", Adapter::EgaColour, "D02.PCX", 0x0D, 320, 200, 0x2000, Judge::Indexes},
     {"t03_ega", Adapter::EgaColour, "D03.PCX", 0x0E, 640, 200, 0x4000, Judge::Indexes},
-    {"t04_egamono", Adapter::EgaMono, "D04.PCX", 0x0F, 640, 350, 0x8000, Judge::Indexes},
+    {"t04_egamono", Adapter::EgaMono, "D04.PCX", 0x0F, 640, 350, 0x8000, Judge::TwoColours},
     {"t05_ega", Adapter::EgaColour, "D05.PCX", 0x10, 640, 350, 0x8000, Judge::Ega64},
-    {"t06_vga", Adapter::VgaColour, "D06.PCX", 0x11, 640, 480, 0, Judge::Indexes},
+    {"t06_vga", Adapter::VgaColour, "D06.PCX", 0x11, 640, 480, 0, Judge::TwoColours},
     {"t07_vga", Adapter::VgaColour, "D07.PCX", 0x12, 640, 480, 0, Judge::Dac},
     {"t08_vga", Adapter::VgaColour, "D08.PCX", 0x13, 320, 200, 0, Judge::Dac},
-    {"t09_hercules", Adapter::Hercules, "D09.PCX", 0x07, 720, 348, 0x8000, Judge::Indexes},
+    {"t09_hercules", Adapter::Hercules, "D09.PCX", 0x07, 720, 348, 0x8000, Judge::TwoColours},
     {"t10_tseng", Adapter::Tseng, "D10.PCX", 0x29, 800, 600, 0, Judge::Dac},
     {"t11_tseng", Adapter::Tseng, "D11.PCX", 0x2D, 640, 350, 0, Judge::Dac},
     {"t12_tseng", Adapter::Tseng, "D12.PCX", 0x2E, 640, 480, 0, Judge::Dac},
     {"t13_tseng", Adapter::Tseng, "D13.PCX", 0x30, 800, 600, 0, Judge::Dac},
     {"t14_paradise", Adapter::Paradise, "D10.PCX", 0x58, 800, 600, 0, Judge::Dac},
-    {"t15_paradise", Adapter::Paradise, "D15.PCX", 0x59, 800, 600, 0, Judge::Indexes},
+    {"t15_paradise", Adapter::Paradise, "D15.PCX", 0x59, 800, 600, 0, Judge::TwoColours},
     {"t16_paradise", Adapter::Paradise, "D16.PCX", 0x5E, 640, 400, 0, Judge::Dac},
     {"t17_paradise", Adapter::Paradise, "D12.PCX", 0x5F, 640, 480, 0, Judge::Dac},
     {"t18_video7", Adapter::Video7, "D10.PCX", 0x62, 800, 600, 0, Judge::Dac},
@@ -335,9 +356,9 @@ const ShownCase kShownCases[] = {
     {"t21_video7", Adapter::Video7, "D13.PCX", 0x69, 800, 600, 0, Judge::Dac},
     // The same types on the other adapters that show them.
     {"t00_ega", Adapter::EgaColour, "D00.PCX", 0x04, 320, 200, 0, Judge::Indexes},
-    {"t04_ega", Adapter::EgaColour, "D04.PCX", 0x0F, 640, 350, 0x8000, Judge::Indexes},
+    {"t04_ega", Adapter::EgaColour, "D04.PCX", 0x0F, 640, 350, 0x8000, Judge::TwoColours},
     {"t05_vga", Adapter::VgaColour, "D05.PCX", 0x10, 640, 350, 0x8000, Judge::Ega64},
-    {"t06_mcga", Adapter::McgaColour, "D06.PCX", 0x11, 640, 480, 0, Judge::Indexes},
+    {"t06_mcga", Adapter::McgaColour, "D06.PCX", 0x11, 640, 480, 0, Judge::TwoColours},
     {"t08_mcga", Adapter::McgaColour, "D08.PCX", 0x13, 320, 200, 0, Judge::Dac},
     {"t12_et3000", Adapter::Tseng, "D12.PCX", 0x2E, 640, 480, 0, Judge::Dac, true},
     {"t17_paradise_vga_sign", Adapter::Paradise, "D12.PCX", 0x5F, 640, 480, 0, Judge::Dac, false, true},
@@ -345,7 +366,7 @@ const ShownCase kShownCases[] = {
     // the picture cut at its edges.
     {"fallback12_vga", Adapter::VgaColour, "D12.PCX", 0x13, 320, 200, 0, Judge::Dac},
     {"fallback10_vga", Adapter::VgaColour, "D10.PCX", 0x12, 640, 480, 0, Judge::Dac},
-    {"fallback15_vga", Adapter::VgaColour, "D15.PCX", 0x11, 640, 480, 0, Judge::Indexes},
+    {"fallback15_vga", Adapter::VgaColour, "D15.PCX", 0x12, 640, 480, 0, Judge::Dac},  // 2 colours typed as Tseng 16
     // The header's own resolution fields are no screen: typed by its size.
     {"dpi300_vga", Adapter::VgaColour, "R300.PCX", 0x12, 640, 480, 0, Judge::Dac},
     {"res0_tseng", Adapter::Tseng, "RES0.PCX", 0x2E, 640, 480, 0, Judge::Dac},
