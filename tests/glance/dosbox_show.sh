@@ -4,9 +4,11 @@
 # capture (Ctrl-F5) of the shown picture is compared with the picture as its
 # encoder's own decoder reads it (NAME.PPM beside NAME.PCX, else netpbm's
 # pcxtoppm), and after a key the prompt must be back as it was.
-#   dosbox_show.sh MACHINE GLANCE.EXE ARTEFACT_DIR PICTURE[:even]...
-# :even compares every second column only (DOSBox's capture of mode 13h on
-# vgaonly shows each odd pixel in its left neighbour's colour).
+#   dosbox_show.sh MACHINE GLANCE.EXE ARTEFACT_DIR PICTURE:HOW...
+# HOW as compare_capture.py takes it: exact (a DAC mode), rgb565 (a DAC
+# mode that DOSBox captures in 16-bit colour), ega64 (the EGA's
+# 64 colours), renamed (CGA, Hercules: the display's own colours, one for
+# each of the file's).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 machine=$1
@@ -14,7 +16,7 @@ exe=$2
 artefacts=$3
 shift 3
 missing=()
-for tool in dosbox Xvfb xdotool import convert compare pcxtoppm; do
+for tool in dosbox Xvfb xdotool import convert compare pcxtoppm python3; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [[ ${#missing[@]} -gt 0 ]]; then
@@ -36,14 +38,14 @@ fail() { echo "FAIL ($machine): $*"; exit 1; }
 mkdir "$work/drive"
 cp "$exe" "$work/drive/GLANCE.EXE"
 pictures=()
-even=()
+hows=()
 for arg in "$@"; do
-    picture=${arg%:even}
+    IFS=: read -r picture how <<< "$arg"
     [[ -f $picture ]] || fail "no picture $picture"
     n=$(( ${#pictures[@]} + 1 ))
     cp "$picture" "$work/drive/P$n.PCX"
     pictures+=("$picture")
-    [[ $arg == *:even ]] && even+=(1) || even+=(0)
+    hows+=("$how")
 done
 
 exec 3> "$work/displayfd"
@@ -107,6 +109,8 @@ for i in "${!pictures[@]}"; do
         capture=$(ls "$work"/capture/*.png 2>/dev/null | sed -n "$((captured + 1))p")
         [[ -n $capture ]] && break
     done
+    # Written whole once its size holds still.
+    while [[ -n $capture && $(stat -c %s "$capture") != "$(sleep 0.25; stat -c %s "$capture")" ]]; do :; done
     [[ -n $capture ]] || fail "$name: DOSBox wrote no capture"
     captured=$((captured + 1))
     cp "$capture" "$artefacts/$machine-$name.png"
@@ -117,26 +121,9 @@ for i in "${!pictures[@]}"; do
     else
         pcxtoppm "${pictures[$i]}" > "$work/reference.ppm" 2>/dev/null || fail "$name: pcxtoppm cannot read it"
     fi
-    size=$(convert "$work/reference.ppm" -format '%wx%h' info:)
-    # The capture doubles 320-wide and 200-line modes: sample it back.
-    convert "$capture" -define sample:offset=0 -sample "$size!" "$work/capture.png"
-    reference=$work/reference.ppm
-    if [[ ${even[$i]} == 1 ]]; then
-        convert "$work/capture.png" -define sample:offset=0 -sample 50%x100% "$work/capture.png"
-        convert "$reference" -define sample:offset=0 -sample 50%x100% "$work/reference.png"
-        reference=$work/reference.png
-    fi
-    colours=$(convert "$reference" -format '%k' info:)
-    if [[ $colours -le 2 ]]; then
-        # Two colours: the display's own (white, green or amber) on black.
-        convert "$work/capture.png" -colorspace gray -threshold 25% "$work/capture.png"
-        convert "$reference" -colorspace gray -threshold 50% "$work/reference.png"
-        reference=$work/reference.png
-    fi
-    # A few levels per channel: the DAC's 6 bits widened to 8.
-    bad=$(compare -metric AE -fuzz 4% "$reference" "$work/capture.png" "$artefacts/$machine-$name-diff.png" 2>&1)
-    bad=${bad%% *}
-    [[ $bad == 0 ]] || fail "$name: $bad pixels differ from the reference (see $artefacts/$machine-$name*.png)"
+    convert "$capture" -depth 8 "ppm:$work/capture.ppm"
+    bad=$(python3 "$here/compare_capture.py" "$work/reference.ppm" "$work/capture.ppm" "${hows[$i]}")
+    [[ $bad == 0 ]] || fail "$name: $bad pixels differ from the reference (see $artefacts/$machine-$name.png)"
 
     key space
     for _ in $(seq 20); do

@@ -169,6 +169,38 @@ TEST_F(ShowImageTest, KeyCodeZeroDoesNotEndTheWait) {
 }
 
 
+// A program with 43 or 50 rows gets all of them back after a picture, in
+// the same text mode and font.
+TEST_F(ShowImageTest, TallTextScreenComesBackWhole) {
+    for (Adapter adapter : {Adapter::VgaColour, Adapter::EgaColour}) {
+        SCOPED_TRACE(testpc::AdapterName(adapter));
+        testpc::MachineConfig config;
+        config.adapter = adapter;
+        testpc::Machine m(config);
+        m.Files().AddHostFile("A.PCX", pictures::Path("D05.PCX"));
+        ASSERT_EQ(m.RunProgram(m.AddProgram(kGlanceExe)).reason, testpc::StopReason::Resident);
+        m.RunProgram(m.AddProgram(SHOW_VICTIM_EXE), " 03T", testpc::Until::Ticks(30));
+        const int rows = adapter == Adapter::VgaColour ? 50 : 43;
+        ASSERT_EQ(m.TextRows(), rows);
+        std::vector<uint8_t> screen = m.ReadBytes(0xB8000, size_t(rows) * 160);
+        testpc::Cursor cursor = m.CursorState();
+
+        m.PressKeys("Alt+V");
+        m.Run(testpc::Until::Ticks(12));
+        m.PressKeys("Enter");
+        m.Run(testpc::Until::KeyWait());
+        ASSERT_TRUE(m.GraphicsShown());
+        EXPECT_EQ(m.VideoMode(), 0x10);
+        m.PressKeys("Space");
+        m.Run(testpc::Until::Ticks(8));
+        EXPECT_EQ(m.VideoMode(), 3);
+        EXPECT_EQ(m.TextRows(), rows);
+        EXPECT_TRUE(m.ReadBytes(0xB8000, size_t(rows) * 160) == screen);
+        EXPECT_EQ(m.CursorState().row, cursor.row);
+        EXPECT_EQ(m.CursorState().column, cursor.column);
+    }
+}
+
 // --- pictures shown ---------------------------------------------------------
 
 // How a shown picture is judged against its encoder's decode.

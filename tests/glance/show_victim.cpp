@@ -1,5 +1,6 @@
 // A program for GLANCE to interrupt in a video mode of its choice: the two
-// hex digits of its command tail name the BIOS mode. It prints where its
+// hex digits of its command tail name the BIOS mode, and a T after them
+// loads the 8x8 font (43 rows on an EGA, 50 on a VGA). It prints where its
 // flags lie, sets the mode, fills the mode's video memory with a pattern,
 // raises its drawn flag and loops until the test sets its stop flag.
 #include "counted_string.h"
@@ -41,8 +42,15 @@ extern "C" int ProgramMain() {
     regs.ax = mode;
     CallInterrupt(0x10, regs);
     const bool text = mode <= 3 || mode == 7;
+    uint16_t rows = 25;
+    if (text && tail.length >= 4 && tail[3] == 'T') {
+        regs = Registers{};
+        regs.ax = 0x1112;
+        CallInterrupt(0x10, regs);
+        rows = uint16_t(PeekByte(0x40, 0x84) + 1);
+    }
     const uint16_t segment = mode == 7 ? 0xB000 : text || mode <= 6 ? 0xB800 : 0xA000;
-    const uint16_t bytes = text ? 4000 : mode <= 6 ? 0x4000 : 0xFFFF;
+    const uint16_t bytes = text ? uint16_t(rows * 160) : mode <= 6 ? 0x4000 : 0xFFFF;
     for (uint16_t at = 0; at < bytes; ++at) {
         uint8_t value = uint8_t(at * 7 + 3);
         if (text && (at & 1) == 0) value = uint8_t('A' + at / 2 % 26);
