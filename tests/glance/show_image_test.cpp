@@ -91,6 +91,8 @@ struct MessageCase {
     const std::string* message;
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << testpc::AdapterName(c.adapter) << " " << c.file; }
+
 class ShowImageMessage : public ShowImageTest, public ::testing::WithParamInterface<MessageCase> {};
 
 TEST_P(ShowImageMessage, SaysWhyAndWaitsForAKey) {
@@ -208,6 +210,7 @@ enum class Judge {
     Indexes,    // every pixel's colour number is the file's
     Dac,        // and the colours are the file's, to the DAC's 6 bits
     Ega64,      // and the colours are the EGA's 64 levels of the file's (c >> 6)
+    Standard16, // the file's colour numbers in the 16 standard colours
     TwoColours, // white where the file has the brighter of its two colours
     Near,       // converted (true colour, dithered): close in 4x4 averages
     Grey,       // no end palette: each index shown as its grey level
@@ -223,6 +226,8 @@ struct ShownCase {
     Judge judge;
     bool et3000 = false, paradiseWithoutName = false;
 };
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
 
 class ShowImageShown : public ShowImageTest, public ::testing::WithParamInterface<ShownCase> {
 protected:
@@ -248,6 +253,10 @@ protected:
         return indexes;
     }
 };
+
+constexpr uint32_t kStandardColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 int Channel(uint32_t rgb, int c) { return int(rgb >> (16 - 8 * c) & 0xFF); }
 
@@ -332,6 +341,10 @@ TEST_P(ShowImageShown, DrawnIntoItsPageAndShownAsTheFileHoldsIt) {
                     if (frame.At(x, y) != expected) ++wrongIndex;
                     if (offEga) ++wrongColour;
                     break;
+                case Judge::Standard16:
+                    if (frame.At(x, y) != expected) ++wrongIndex;
+                    if (expected >= 0 && rgb != kStandardColours[expected & 15]) ++wrongColour;
+                    break;
                 case Judge::TwoColours:
                     if ((frame.At(x, y) != 0) != (expected == brighter)) ++wrongIndex;
                     break;
@@ -412,6 +425,9 @@ const ShownCase kShownCases[] = {
     {"t24_ega", Adapter::EgaColour, "T24.PCX", 0x0D, 320, 200, 0x2000, Judge::Near},
     {"t24n_tseng", Adapter::Tseng, "T24N.PCX", 0x2E, 640, 480, 0, Judge::Near},
     {"nopal8_vga", Adapter::VgaColour, "NOPAL8.PCX", 0x13, 320, 200, 0, Judge::Grey},
+    // Header palettes that stand for the default one.
+    {"version3_ega", Adapter::EgaColour, "V3.PCX", 0x0D, 320, 200, 0x2000, Judge::Standard16},
+    {"onecolour_ega", Adapter::EgaColour, "ONECOL.PCX", 0x0D, 320, 200, 0x2000, Judge::Standard16},
 };
 
 std::string ShownCaseName(const ::testing::TestParamInfo<ShownCase>& info) { return info.param.name; }

@@ -59,6 +59,8 @@ struct ModeCase {
     bool popsUp;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << testpc::AdapterName(c.adapter) << " mode " << int(c.mode); }
+
 class PopupOverModeTest : public PopupGuardTest, public ::testing::WithParamInterface<ModeCase> {};
 
 // Over a graphics mode the hot key costs the program nothing but a beep:
