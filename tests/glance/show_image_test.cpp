@@ -424,6 +424,8 @@ const ShownCase kShownCases[] = {
     {"a32_vga", Adapter::VgaColour, "A32.PCX", 0x13, 320, 200, 0, Judge::Near},
     {"t24_ega", Adapter::EgaColour, "T24.PCX", 0x0D, 320, 200, 0x2000, Judge::Near},
     {"t24n_tseng", Adapter::Tseng, "T24N.PCX", 0x2E, 640, 480, 0, Judge::Near},
+    // 256 colours of a size no type has: the smallest 256-colour mode that holds it.
+    {"odd256_tseng", Adapter::Tseng, "ODD256N.PCX", 0x2D, 640, 350, 0, Judge::Dac},
     {"nopal8_vga", Adapter::VgaColour, "NOPAL8.PCX", 0x13, 320, 200, 0, Judge::Grey},
     // Header palettes that stand for the default one.
     {"version3_ega", Adapter::EgaColour, "V3.PCX", 0x0D, 320, 200, 0x2000, Judge::Standard16},
