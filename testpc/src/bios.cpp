@@ -98,25 +98,28 @@ void Machine::Impl::InitBios() {
         SetVector(n, kRomSegment, at);
     }
 
-    // INT 08h: count the tick, call the user tick (1Ch), end the interrupt.
+    // INT 08h: interrupts on, count the tick, call the user tick (1Ch), end the interrupt.
     uint16_t at = rom.Here();
+    rom.Byte(0xFB);
     rom.Trap([this] {
         ++handlerCalls[0x08];
         Int08();
     });
-    rom.Bytes({0xCD, 0x1C, 0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, 0xCF});
+    rom.Bytes({0xCD, 0x1C, 0xFA, 0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, 0xCF});  // int 1Ch; cli; EOI; iret
     SetVector(0x08, kRomSegment, at);
 
-    // INT 09h: translate the scan code; Ctrl+Break detours through INT 1Bh.
+    // INT 09h: translate the scan code; Ctrl+Break detours through INT 1Bh,
+    // after which the BIOS stores the 0000h word.
     at = rom.Here();
     rom.Trap([this] {
         ++handlerCalls[0x09];
         Int09();
     });
     uint16_t jumpAt = rom.Here();
-    rom.Bytes({0xEB, 0x02});
+    rom.Bytes({0xEB, 0x04});
     int09BreakPath = rom.Here();
     rom.Bytes({0xCD, 0x1B});
+    rom.Trap([this] { PushBiosKey(0x0000); });
     uint16_t eoi = rom.Here();
     rom.Bytes({0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, 0xCF});
     Wb(Lin(kRomSegment, uint16_t(jumpAt + 1)), uint8_t(eoi - (jumpAt + 2)));

@@ -305,6 +305,13 @@ void Machine::Impl::SetAllowedWrites(const std::vector<AddressRange>& ranges) {
     uc_ctl_remove_cache(uc, 0, kMemorySize);
 }
 
+// Inside a memory hook Unicorn's EIP holds the instruction's linear address.
+std::string Machine::Impl::HookCsIp() const {
+    uint32_t eip = 0;
+    uc_reg_read(uc, UC_X86_REG_EIP, &eip);
+    return Hex(cs(), 4) + ":" + Hex((eip - uint32_t(cs()) * 16) & 0xFFFF, 4);
+}
+
 void Machine::Impl::SetVideoGuard(const VideoWriteGuard& guard) {
     videoGuard = guard;
     const bool on = guard.visiblePage || !guard.ranges.empty();
@@ -330,11 +337,12 @@ void Machine::Impl::OnVideoWrite(uint64_t address, int size) {
             return false;
         };
         if (at && ((videoGuard.visiblePage && inside(VisibleVideo())) || inside(videoGuard.ranges))) continue;
-        std::string where = Hex(lin >> 4 & 0xF000, 4) + ":" + Hex(lin & 0xFFFF, 4);
+        const uint32_t segment = lin >= 0xB8000 ? 0xB800 : lin >= 0xB0000 ? 0xB000 : 0xA000;
+        std::string where = Hex(segment, 4) + ":" + Hex(lin - segment * 16, 4);
         Fault("video memory write at " + where +
               (at ? " (display memory offset " + Hex(*at, 5) + "h)" : " (no memory answers there)") +
               (videoGuard.visiblePage ? " outside the visible page" : " outside the allowed ranges") + " from " +
-              Hex(cs(), 4) + ":" + Hex(ip(), 4));
+              HookCsIp());
         return;
     }
 }
@@ -342,8 +350,7 @@ void Machine::Impl::OnVideoWrite(uint64_t address, int size) {
 void Machine::Impl::OnGuardedWrite(uint64_t address, int size) {
     for (auto& r : cfg.allowedWrites)
         if (address >= r.begin && address + size <= r.end) return;
-    Fault("write outside the allowed ranges at linear " + Hex(unsigned(address), 5) + " from " + Hex(cs(), 4) + ":" +
-          Hex(ip(), 4));
+    Fault("write outside the allowed ranges at linear " + Hex(unsigned(address), 5) + " from " + HookCsIp());
 }
 
 RunResult Machine::Impl::Run(Until until) {

@@ -157,7 +157,6 @@ void Machine::Impl::InitDos() {
     dosBreakCall = a.Here();
     a.Bytes({0xCD, 0x23});
     a.JumpShort(dosEntry);
-    if (a.Here() > kSectorBuffer) throw std::logic_error("DOS code runs into the sector buffer");
 
     // The other DOS vectors.
     InstallHandler(0x20, [this] { Terminate(0, 0, std::nullopt); }, StubReturn::Iret);
@@ -165,8 +164,9 @@ void Machine::Impl::InitDos() {
         // INT 27h: DX = bytes to keep from the PSP (CS).
         Terminate(0, 3, uint16_t((dx() + 15) / 16));
     }, StubReturn::Iret);
-    InstallHandler(0x25, [this] { Int25(false); }, StubReturn::Retf);
-    InstallHandler(0x26, [this] { Int25(true); }, StubReturn::Retf);
+    InstallAbsoluteDisk(0x25);
+    InstallAbsoluteDisk(0x26);
+    if (dosCode.Here() > kSectorBuffer) throw std::logic_error("DOS code runs into the sector buffer");
     InstallHandler(0x24, [this] { DosDefaultInt24(); }, StubReturn::Iret);
     InstallHandler(0x23, [this] { DosDefaultInt23(); }, StubReturn::Iret);
     InstallHandler(0x22, [this] { FaultHere("INT 22h is an address, not a service"); }, StubReturn::Iret);
@@ -571,6 +571,58 @@ void Machine::Impl::DosDefaultInt24() {
     SetAL(fail ? 3 : 2);
 }
 
+// INT 25h and 26h: DOS's disk stack and InDOS, the sectors through INT 13h,
+// then a far return that leaves the caller's flags word on the stack. A slow
+// disk (dosCallTicks) keeps the call in DOS as long as a file call.
+void Machine::Impl::InstallAbsoluteDisk(uint8_t vector) {
+    const bool write = vector == 0x26;
+    Assembler& a = dosCode;
+    const uint16_t entry = a.Here();
+    a.Bytes({0x2E, 0xFE, 0x06});  // inc byte cs:[indos]
+    a.Word(indosOffset);
+    a.Trap([this, vector] {
+        ++handlerCalls[vector];
+        BeginDosCall(vector);
+    });
+    a.Bytes({0x50, 0x53, 0x51, 0x52, 0x06});  // push ax, bx, cx, dx, es
+    a.Trap([this, write] {
+        SetAX(uint16_t((write ? 0x0300 : 0x0200) | (cx() > 0xFF ? 0xFF : cx())));
+        SetBX(kSectorBuffer);
+        SetCX(0x0001);
+        SetDX(0x0080);
+        SetSeg(UC_X86_REG_ES, kDosSegment);
+    });
+    a.Bytes({0xCD, 0x13});
+    a.Bytes({0x07, 0x5A, 0x59, 0x5B, 0x58});  // pop es, dx, cx, bx, ax
+    const uint16_t work = a.Here();
+    const uint16_t busy = uint16_t(work + 2 + 2);  // after this trap and the jump over the wait
+    a.Trap([this, write, busy] {
+        Int25(write);
+        if (cfg.dosCallTicks == 0) return;
+        dosBusyUntil = ticks + cfg.dosCallTicks;
+        W(UC_X86_REG_EIP, busy);
+    });
+    const uint16_t end = uint16_t(busy + 1 + 2 + 2);  // after the wait's sti, trap and jump
+    a.Bytes({0xEB, uint8_t(end - busy)});
+    if (a.Here() != busy) throw std::logic_error("absolute disk stub");
+    a.Byte(0xFB);
+    a.Trap([this, end] {
+        if (ticks >= dosBusyUntil) {
+            W(UC_X86_REG_EIP, end);
+            return;
+        }
+        idle = IdleKind::Halt;
+        RequestStop();
+    });
+    a.JumpShort(busy);
+    if (a.Here() != end) throw std::logic_error("absolute disk stub");
+    a.Trap([this] { EndDosCall(); });
+    a.Bytes({0x2E, 0xFE, 0x0E});  // dec byte cs:[indos] (the carry stays)
+    a.Word(indosOffset);
+    a.Byte(0xCB);
+    SetVector(vector, kDosSegment, entry);
+}
+
 void Machine::Impl::Int25(bool write) {
     // No sectors behind drive C:: reads give zeros, writes are accepted.
     if (!write) {
@@ -596,10 +648,11 @@ Machine::Impl::DosStack Machine::Impl::StackFor(uint8_t function) const {
     return DosStack::Disk;
 }
 
-bool Machine::Impl::BeginDosCall() {
+bool Machine::Impl::BeginDosCall(uint8_t vector) {
     DosCall call;
-    call.function = ah();
-    call.stack = StackFor(call.function);
+    call.vector = vector;
+    call.function = vector == 0x21 ? ah() : 0;
+    call.stack = vector == 0x21 ? StackFor(call.function) : DosStack::Disk;
     const uint32_t frame = Lin(ss(), sp());
     call.callerCs = Rw(frame + 2);
     call.callerIp = uint16_t(Rw(frame) - 2);
@@ -609,12 +662,15 @@ bool Machine::Impl::BeginDosCall() {
         std::snprintf(b, sizeof b, "%04X:%04X", seg, off);
         return std::string(b);
     };
+    auto name = [](const DosCall& c) {
+        return c.vector == 0x21 ? "function " + Hex2(c.function) : "INT " + Hex2(c.vector);
+    };
     for (const DosCall& busy : dosCalls) {
         if (call.stack == DosStack::None || busy.stack != call.stack) continue;
         const DosCall outer = busy;
         dosCalls.push_back(call);
-        Fault("DOS re-entered: INT 21h function " + Hex2(call.function) + " called from " +
-              where(call.callerCs, call.callerIp) + " while function " + Hex2(outer.function) + " (called from " +
+        Fault(std::string("DOS re-entered: ") + (call.vector == 0x21 ? "INT 21h " : "") + name(call) +
+              " called from " + where(call.callerCs, call.callerIp) + " while " + name(outer) + " (called from " +
               where(outer.callerCs, outer.callerIp) + ") is still in progress on the same DOS stack");
         return false;
     }

@@ -202,6 +202,7 @@ public:
     VideoWriteGuard videoGuard;
     void SetVideoGuard(const VideoWriteGuard& guard);
     void OnVideoWrite(uint64_t address, int size);
+    std::string HookCsIp() const;  // CS:IP of the instruction a memory hook runs for
     std::vector<AddressRange> VisibleVideo() const;  // display memory offsets the screen shows
     void OnProtectedWrite(uint64_t address, int size);
 
@@ -226,14 +227,14 @@ public:
     std::deque<uint8_t> keyQueue;  // scan codes not yet in the controller
     uint8_t kbdData = 0;
     bool kbdFull = false;
-    bool extendedPrefix = false;
     void FeedKeyboard();           // next scan code into the controller when it is free
     bool BiosBufferEmpty() const { return BdaW(0x1A) == BdaW(0x1C); }
     bool PushBiosKey(uint16_t key);
     uint16_t PopBiosKey();
     void Int09();
     void Int16();
-    void TranslateScan(uint8_t scan);
+    void TranslateScan(uint8_t scan, bool extended);
+    void DropExtendedOnlyKeys();   // for INT 16h 00h and 01h
     uint16_t int16Wait = 0;        // ROM offset of INT 16h's waiting loop
 
     // --- video ---
@@ -249,7 +250,13 @@ public:
     void WriteAttribute(uint8_t index, uint8_t value);
     uint8_t ReadAttribute(uint8_t index);
     uint16_t textScanLines = 400;            // scan lines the text mode shows (for font loads)
-    void TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr);
+    // In graphics modes the character is drawn in the attribute (useAttr) or graphicsColour.
+    void TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr, uint8_t graphicsColour = 7);
+    bool GraphicsModeSet() const;
+    int CellHeight() const;
+    void DrawCharacter(uint8_t page, int row, int column, uint8_t ch, uint8_t colour);
+    uint8_t ReadCharacter(uint8_t page, int row, int column) const;
+    void ScrollPixels(bool up, int lines, int top, int left, int bottom, int right, uint8_t colour, uint8_t page);
     void ScrollWindow(bool up, int lines, int top, int left, int bottom, int right, uint8_t attr, uint8_t page);
     uint16_t TextSegment() const;
     uint16_t PageOffset(uint8_t page) const;
@@ -301,6 +308,15 @@ public:
     int mouseShowCount = -1;
     uint16_t mouseScreenMask = 0x77FF, mouseCursorMask = 0x7700;
     bool mouseReset = false;
+    // The software text pointer lives in video memory: the cell under it is
+    // saved when it is drawn and put back when it is removed.
+    bool pointerDrawn = false;
+    uint32_t pointerAt = 0;
+    uint16_t pointerSaved = 0;
+    void DrawPointer();
+    void ErasePointer();
+    void MovePointer(int x, int y);
+    uint16_t mouseOldVideo = 0;  // ROM offset of the far pointer to the video BIOS the driver chains to
 
     // --- DOS ---
     void InitDos();
@@ -330,6 +346,7 @@ public:
     // call is still using would wreck that call. Some functions need none.
     enum class DosStack { None, Io, Disk, Aux };
     struct DosCall {
+        uint8_t vector = 0x21;        // 21h, or 25h / 26h for absolute disk I/O
         uint8_t function = 0;
         DosStack stack = DosStack::None;
         uint16_t callerCs = 0, callerIp = 0;
@@ -342,7 +359,8 @@ public:
     };
     std::vector<DosCall> dosCalls;  // calls in progress, innermost last
     DosStack StackFor(uint8_t function) const;
-    bool BeginDosCall();            // false: the call would re-enter DOS (the run fails)
+    bool BeginDosCall(uint8_t vector = 0x21);  // false: the call would re-enter DOS (the run fails)
+    void InstallAbsoluteDisk(uint8_t vector);
     void EndDosCall();
     bool ReachDisk(bool write);     // true: the call goes to the disk first and resumes
     uint16_t dosKeyLatch = 0;       // key fetched through INT 16h for a console function

@@ -69,10 +69,7 @@ void Machine::PutKeyInBuffer(uint16_t key) {
 }
 bool Machine::KeysPending() const { return !impl_->keyQueue.empty() || impl_->kbdFull; }
 
-void Machine::MoveMouse(int x, int y) {
-    impl_->mouseX = std::clamp(x, 0, 639);
-    impl_->mouseY = std::clamp(y, 0, 199);
-}
+void Machine::MoveMouse(int x, int y) { impl_->MovePointer(std::clamp(x, 0, 639), std::clamp(y, 0, 199)); }
 void Machine::MoveMouseToCell(int row, int column) {
     int cellWidth = impl_->Columns() == 40 ? 16 : 8;
     MoveMouse((column - 1) * cellWidth, (row - 1) * 8);

@@ -38,15 +38,10 @@ void TextPicture(const Machine::Impl& m, Picture& picture) {
     for (int i = 0; i < 16; ++i) picture.colours[size_t(i)] = m.video->VideoEnabled() ? TextColour(i) : 0;
     const uint8_t page = m.Bda(0x62);
     const uint32_t base = Machine::Impl::Lin(m.TextSegment(), 0) + m.video->TextOrigin();
-    const bool mouseShown = m.cfg.mouse == MouseMode::Present && m.mouseShowCount >= 0;
-    const int mouseCellWidth = cols == 40 ? 16 : 8;
-    const int mouseRow = m.mouseY / 8, mouseCol = m.mouseX / mouseCellWidth;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             uint32_t at = base + uint32_t((r * cols + c) * 2);
             uint16_t cell = uint16_t(m.Rb(at) | (m.Rb(at + 1) << 8));
-            if (mouseShown && r == mouseRow && c == mouseCol)
-                cell = uint16_t((cell & m.mouseScreenMask) ^ m.mouseCursorMask);
             uint8_t ch = uint8_t(cell), attr = uint8_t(cell >> 8);
             CellLook look = mono ? MonoLook(attr) : CellLook{uint8_t(attr & 15), uint8_t((attr >> 4) & 7), false};
             const uint8_t* glyph = Glyph(ch);

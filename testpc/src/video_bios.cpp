@@ -115,6 +115,7 @@ void Machine::Impl::ScrollWindow(bool up, int lines, int top, int left, int bott
     if (top > bottom || left > right) return;
     const int height = bottom - top + 1;
     if (lines == 0 || lines > height) lines = height;
+    if (GraphicsModeSet()) return ScrollPixels(up, lines, top, left, bottom, right, attr, page);
     const uint32_t base = Lin(TextSegment(), PageOffset(page));
     auto cell = [&](int r, int c) { return base + uint32_t((r * cols + c) * 2); };
     for (int i = 0; i < height; ++i) {
@@ -132,7 +133,8 @@ void Machine::Impl::ScrollWindow(bool up, int lines, int top, int left, int bott
     }
 }
 
-void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr) {
+void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr, uint8_t graphicsColour) {
+    const bool graphics = GraphicsModeSet();
     const int cols = Columns(), rows = Rows();
     uint16_t pos = BdaW(uint16_t(0x50 + 2 * (page & 7)));
     int row = pos >> 8, col = pos & 0xFF;
@@ -143,9 +145,13 @@ void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool use
         case 10: ++row; break;
         case 13: col = 0; break;
         default: {
-            uint32_t at = base + uint32_t((row * cols + col) * 2);
-            Wb(at, ch);
-            if (useAttr) Wb(at + 1, attr);
+            if (graphics) {
+                DrawCharacter(page, row, col, ch, useAttr ? attr : graphicsColour);
+            } else {
+                uint32_t at = base + uint32_t((row * cols + col) * 2);
+                Wb(at, ch);
+                if (useAttr) Wb(at + 1, attr);
+            }
             if (++col >= cols) {
                 col = 0;
                 ++row;
@@ -153,8 +159,8 @@ void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool use
         }
     }
     if (row >= rows) {
-        // The new line takes the attribute of the cell the cursor stood on.
-        uint8_t fill = Rb(base + uint32_t(((rows - 1) * cols + col) * 2) + 1);
+        // The new line takes the attribute of the cell the cursor stood on (graphics: colour 0).
+        uint8_t fill = graphics ? 0 : Rb(base + uint32_t(((rows - 1) * cols + col) * 2) + 1);
         ScrollWindow(true, 1, 0, 0, rows - 1, cols - 1, fill, page);
         row = rows - 1;
     }
@@ -202,12 +208,23 @@ void Machine::Impl::Int10() {
             ScrollWindow(function == 0x06, al(), ch(), cl(), dh(), dl(), bh(), Bda(0x62));
             break;
         case 0x08: {
+            if (GraphicsModeSet()) {
+                uint16_t pos = BdaW(uint16_t(0x50 + 2 * (bh() & 7)));
+                SetAX(ReadCharacter(bh(), pos >> 8, pos & 0xFF));
+                break;
+            }
             uint32_t at = cellAddress(bh());
             SetAX(uint16_t(Rb(at + 1) << 8 | Rb(at)));
             break;
         }
         case 0x09:
         case 0x0A: {
+            if (GraphicsModeSet()) {  // both take BL as the colour here
+                uint16_t pos = BdaW(uint16_t(0x50 + 2 * (bh() & 7)));
+                for (int i = 0; i < cx() && (pos & 0xFF) + i < cols; ++i)
+                    DrawCharacter(bh(), pos >> 8, (pos & 0xFF) + i, al(), bl());
+                break;
+            }
             uint32_t at = cellAddress(bh());
             uint32_t end = Lin(TextSegment(), PageOffset(bh())) + uint32_t(Rows() * cols * 2);
             for (uint16_t i = 0; i < cx() && at < end; ++i, at += 2) {
@@ -217,7 +234,7 @@ void Machine::Impl::Int10() {
             break;
         }
         case 0x0E:
-            TeletypeOut(al(), Bda(0x62), 0, false);
+            TeletypeOut(al(), Bda(0x62), 0, false, bl());
             break;
         case 0x0F:
             SetAX(uint16_t(cols << 8 | Bda(0x49) | (Bda(0x87) & 0x80)));

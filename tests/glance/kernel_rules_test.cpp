@@ -229,7 +229,9 @@ TEST_F(GlanceRules, NoPopupDuringACriticalError) {
         ASSERT_NE(m.Stdout().find("Abort, Retry, Fail?"), std::string::npos) << m.Stdout();
         ASSERT_EQ(m.CriticalErrorFlag(), 1);
         m.PressKeys("Alt+V");
-        m.Run(testpc::Until::Ticks(25));
+        // 18 counted ticks; those that land inside the BIOS's key wait (one
+        // in three here) do not count.
+        m.Run(testpc::Until::Ticks(36));
         EXPECT_EQ(m.ReadByte(glance, GlanceSymbol("PopupActive")), 0) << m.ScreenUtf8();
         EXPECT_EQ(m.ReadWord(glance, GlanceSymbol("RequestTicks")), 0) << "expired meanwhile";
         m.PressKeys("F");

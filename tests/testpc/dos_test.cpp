@@ -228,6 +228,14 @@ TEST(SlowDisk, FileCallsStayInDosForTheConfiguredTicks) {
             EXPECT_GE(spent, slow) << "timer interrupts ran while DOS was busy";
         else
             EXPECT_LT(spent, 2u);
+        before = pc.BiosTicks();
+        auto read = probe::Call(pc, 0x25, 0x0002, 0x0300, 1, 0);  // one sector of drive C: to 0300h
+        EXPECT_EQ(read.ax, 0);
+        spent = pc.BiosTicks() - before;
+        if (slow)
+            EXPECT_GE(spent, slow) << "an absolute disk read as slow as a file call";
+        else
+            EXPECT_LT(spent, 2u);
         EXPECT_EQ(pc.InDosFlag(), 0);
     }
 }
@@ -293,6 +301,7 @@ TEST(DosReentry, OnlyWhatDosAllowsRunsWhileAnotherCallIsInProgress) {
         {"DOS 2: PSP with the critical-error flag raised", 'D', 0x51, 2, nullptr},
         {"disk call from the timer during a disk call", 'T', 0x4E, 5, "3Dh"},
         {"PSP from the timer during a disk call", 'T', 0x51, 5, nullptr},
+        {"disk call from the timer during an absolute disk read", 'A', 0x3D, 5, "INT 25h"},
         {"disk call from INT 24h", 'C', 0x3D, 5, "3Fh"},
         {"extended error from INT 24h", 'C', 0x59, 5, nullptr},
         {"character output from INT 24h", 'C', 0x02, 5, nullptr},
@@ -301,7 +310,7 @@ TEST(DosReentry, OnlyWhatDosAllowsRunsWhileAnotherCallIsInProgress) {
         testpc::MachineConfig cfg;
         cfg.dosMajor = c.dosMajor;
         cfg.instructionsPerTick = 5000;
-        if (c.mode == 'T') cfg.dosCallTicks = 5;
+        if (c.mode == 'T' || c.mode == 'A') cfg.dosCallTicks = 5;
         testpc::Machine m(cfg);
         m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
         if (c.mode == 'C') m.FailFile("C:\\DATA.TXT", {0x0B, -1});
@@ -320,7 +329,8 @@ TEST(DosReentry, OnlyWhatDosAllowsRunsWhileAnotherCallIsInProgress) {
         }
         char inner[48], outer[48];
         std::snprintf(inner, sizeof inner, "function %02Xh called from %04X:", c.function, psp);
-        std::snprintf(outer, sizeof outer, "while function %s (called from %04X:", c.outer ? c.outer : "", psp);
+        std::snprintf(outer, sizeof outer, "while %s%s (called from %04X:", c.mode == 'A' ? "" : "function ",
+                      c.outer ? c.outer : "", psp);
         if (c.outer) {
             EXPECT_NE(fault.find("DOS re-entered"), std::string::npos) << c.name << ": " << fault;
             EXPECT_NE(fault.find(inner), std::string::npos) << c.name << ": " << fault;

@@ -3,6 +3,10 @@
 // Hercules pages, display pages and the windows where nothing answers.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "testpc/machine.h"
 #include "video_script.h"
 
@@ -231,13 +235,15 @@ TEST(SuperVgaBanks, Video7BankBitsNeedTheExtensionsEnabled) {
     testpc::Machine pc(Config(Adapter::Video7));
     VideoScript s;
     s.Int10(0x6F05, 0x0067).Seq(0xF9, 0x01).Poke(0xA000, 0, 0x11);  // extensions off: bank 0
+    s.Out(0x3C2, 0xE3).In(0x3CC).Out(0x3C2, 0xC3);                   // bank bit 1 reads back at 3CCh
     s.Seq(0x06, 0xEA).Seq(0xF9, 0x01).Poke(0xA000, 0, 0x22);        // bank 1
     s.Out(0x3C4, 0x06).In(0x3C5).Seq(0x06, 0xAE).Out(0x3C4, 0x06).In(0x3C5);
     auto answers = s.Run(pc);
     EXPECT_EQ(pc.DisplayByte(0), 0x11);
     EXPECT_EQ(pc.DisplayByte(0x10000), 0x22);
-    EXPECT_EQ(answers.at(8), 1) << "enabled";
-    EXPECT_EQ(answers.at(9), 0) << "disabled";
+    EXPECT_EQ(answers.at(8), 0xE3);
+    EXPECT_EQ(answers.at(9), 1) << "enabled";
+    EXPECT_EQ(answers.at(10), 0) << "disabled";
 }
 
 // Even lines from B800:0000, odd lines from B800:2000, on every adapter with the CGA modes.
@@ -281,7 +287,7 @@ TEST(HerculesMemory, FourBanksAndTwoPagesWhereTheSwitchAllowsThem) {
     testpc::Machine pc(Config(Adapter::Hercules));
     VideoScript s;
     s.Out(0x3B8, 0x0A).Poke(0xB800, 0, 0x80).Peek(0xB800, 0);  // no switch: text, nothing at B800h
-    s.Out(0x3BF, 0x03).Out(0x3B8, 0x0A);
+    s.Out(0x3BF, 0x03).Out(0x3B8, 0x02).HerculesGraphicsCrtc().Out(0x3B8, 0x0A);
     s.Poke(0xB000, 0x0000, 0x80).Poke(0xB000, 0x2000, 0x40).Poke(0xB000, 0x4000, 0x20).Poke(0xB000, 0x6000, 0x10);
     s.Poke(0xB000, 0x005A, 0x01).Poke(0xB800, 0x0000, 0x5A).Peek(0xB800, 0);
     auto answers = s.Run(pc);
@@ -303,12 +309,27 @@ TEST(HerculesMemory, FourBanksAndTwoPagesWhereTheSwitchAllowsThem) {
     EXPECT_EQ(pc.Frame().At(1, 0), 1) << "page 1 shows B800h";
     EXPECT_EQ(pc.ReadByte(0x40, 0x49), 7) << "the BIOS still thinks mode 7";
 
+    testpc::Machine textOnly(Config(Adapter::Hercules));
+    VideoScript noSwitch;
+    noSwitch.Out(0x3B8, 0x0A);
+    noSwitch.Run(textOnly);
+    EXPECT_FALSE(textOnly.GraphicsShown()) << "3BFh does not allow graphics";
+
     testpc::Machine locked(Config(Adapter::Hercules));
     VideoScript t;
-    t.Out(0x3BF, 0x01).Poke(0xB000, 0, 0xFF).Out(0x3B8, 0x8A).Poke(0xB800, 0, 0x12).Peek(0xB800, 0);
+    t.Out(0x3BF, 0x01).HerculesGraphicsCrtc().Poke(0xB000, 0, 0xFF).Out(0x3B8, 0x8A).Poke(0xB800, 0, 0x12).Peek(0xB800, 0);
     EXPECT_EQ(t.Run(locked).at(0), 0xFF);
     EXPECT_TRUE(locked.GraphicsShown());
     EXPECT_EQ(locked.Frame().At(0, 0), 1) << "page 0 shows: the page bit was not allowed";
+
+    // Graphics with the text mode's 6845 values: not a 720x348 picture.
+    testpc::Machine untimed(Config(Adapter::Hercules));
+    VideoScript u;
+    u.Out(0x3BF, 0x01).Out(0x3B8, 0x0A);
+    u.Run(untimed);
+    testpc::IndexFrame wreck = untimed.Frame();
+    EXPECT_TRUE(untimed.GraphicsShown());
+    EXPECT_NE(wreck.width * 1000 + wreck.height, 720 * 1000 + 348);
 }
 
 // AH=05h in the EGA modes: page x page size into 0040:004E and the CRTC start.
@@ -344,6 +365,53 @@ TEST(DisplayPages, CrtcStartAddressScrollsTheScreen) {
     testpc::IndexFrame f = pc.Frame();
     EXPECT_EQ(f.At(0, 5), 15) << "line 10 of memory is line 5 of the screen";
     EXPECT_EQ(f.At(0, 10), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> Guest(const char* name) {
+    std::ifstream in(std::string(GUEST_DIR) + "/" + name, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The benchmark's pictures, pixel for pixel: 480,000 bytes through the eight
+// ET4000 banks, and 38,400 bytes into each of the four planes.
+TEST(FullPictures, EightBanksAndFourPlanesArriveWhole) {
+    testpc::Machine tseng(Config(Adapter::Tseng));
+    tseng.Files().AddFile("\\DRAW.COM", Guest("draw256.COM"));
+    tseng.RunProgram("DRAW.COM");
+    testpc::IndexFrame f = tseng.Frame();
+    ASSERT_EQ(f.pixels.size(), 800u * 600u);
+    size_t wrong = 0;
+    for (size_t n = 0; n < f.pixels.size(); ++n) wrong += f.pixels[n] != uint8_t(n);
+    EXPECT_EQ(wrong, 0u);
+
+    // The ET4000's bank value on an ET3000 is a different bank: the picture breaks.
+    testpc::Machine et3000(Config(Adapter::Tseng, testpc::TsengChip::Et3000));
+    et3000.Files().AddFile("\\DRAW.COM", Guest("draw256.COM"));
+    et3000.RunProgram("DRAW.COM");
+    testpc::IndexFrame g = et3000.Frame();
+    wrong = 0;
+    for (size_t n = 0; n < g.pixels.size(); ++n) wrong += g.pixels[n] != uint8_t(n);
+    EXPECT_GT(wrong, 100000u);
+
+    testpc::Machine vga(Config(Adapter::VgaColour));
+    vga.Files().AddFile("\\DRAW.COM", Guest("draw16.COM"));
+    vga.RunProgram("DRAW.COM");
+    testpc::IndexFrame p = vga.Frame();
+    ASSERT_EQ(p.width, 640);
+    wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const int k = y * 80 + x / 8;
+            uint8_t colour = 0;
+            for (int plane = 0; plane < 4; ++plane)
+                colour = uint8_t(colour | ((((k + plane) & 0xFF) >> (7 - x % 8)) & 1) << plane);
+            wrong += p.At(x, y) != colour;
+        }
+    EXPECT_EQ(wrong, 0u);
 }
 
 }  // namespace

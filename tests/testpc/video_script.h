@@ -51,12 +51,18 @@ public:
     VideoScript& Crtc(uint8_t index, uint8_t v) { return Out(0x3D4, index).Out(0x3D5, v); }
     // Resets the flip-flop through 3DAh, writes the register, gives the palette back to the display.
     VideoScript& Attr(uint8_t index, uint8_t v) { return Touch(0x3DA).Out(0x3C0, index).Out(0x3C0, v).Out(0x3C0, 0x20); }
+    // The 6845 values of the Hercules card's 720x348 graphics (3B4h/3B5h registers 0-11).
+    VideoScript& HerculesGraphicsCrtc() {
+        const uint8_t table[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
+        for (uint8_t i = 0; i < 12; ++i) Out(0x3B4, i).Out(0x3B5, table[i]);
+        return *this;
+    }
     VideoScript& Dac(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
         return Out(0x3C8, index).Out(0x3C9, r).Out(0x3C9, g).Out(0x3C9, b);
     }
 
-    // Runs the script to its end on the machine and returns the answers.
-    std::vector<uint8_t> Run(testpc::Machine& pc) const {
+    // Loads the program with the script; the machine stands at its entry.
+    void Load(testpc::Machine& pc) const {
         const std::string guest = std::string(GUEST_DIR) + "/vidops.COM";
         std::ifstream in(guest, std::ios::binary);
         std::vector<uint8_t> com((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -64,9 +70,18 @@ public:
         com.insert(com.end(), code_.begin(), code_.end());
         com.push_back(0);
         pc.Files().AddFile("\\VIDOPS.COM", com);
-        pc.RunProgram("VIDOPS.COM");
+        pc.Load("VIDOPS.COM");
+    }
+    // The answers of the script last run on the machine.
+    static std::vector<uint8_t> Answers(testpc::Machine& pc) {
         uint16_t psp = pc.Program().psp;
         return pc.ReadBytes(testpc::Machine::Linear(psp, 0xC000), pc.ReadWord(psp, 0xBFFE));
+    }
+    // Runs the script to its end on the machine and returns the answers.
+    std::vector<uint8_t> Run(testpc::Machine& pc) const {
+        Load(pc);
+        pc.Run();
+        return Answers(pc);
     }
 
 private:

@@ -61,8 +61,9 @@ struct MachineConfig {
     // DOS 2 only: the InDOS segment holds the "cmp byte [flag],0 / jnz / int 28h"
     // code whose operand locates the critical-error flag; false leaves it out.
     bool dos2CriticalPattern = true;
-    // File and directory calls (3Ch..42h, 4Eh, 4Fh) stay inside DOS, InDOS raised and
-    // interrupts enabled, for this many timer ticks (a slow disk).
+    // File and directory calls (3Ch..42h, 4Eh, 4Fh) and absolute disk reads and writes
+    // (INT 25h, 26h) stay inside DOS, InDOS raised and interrupts enabled, for this many
+    // timer ticks (a slow disk).
     uint32_t dosCallTicks = 0;
     // DOS 5 upper memory: one free block at D000h-EFFFh behind a system block
     // ("SC", A000h-CFFFh) that ends the conventional arena while the two are

@@ -57,6 +57,9 @@ protected:
     const RunResult& Last() const { return last_; }
     std::string Row(int row) { return pc().RowText(row); }
     std::string RowUtf8(int row) { return pc().RowUtf8(row); }
+    // The screen as it shows, text or graphics, at the mode's own size; and as palette indexes.
+    RgbImage Screenshot() { return pc().Render(); }
+    IndexFrame Frame() { return pc().Frame(); }
     // Writes a screenshot next to the test binary, named after the test: handy when a test fails.
     std::filesystem::path Shot(const std::string& suffix = "") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

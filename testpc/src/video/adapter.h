@@ -86,6 +86,10 @@ public:
     virtual std::optional<uint8_t> PortRead(uint16_t port, uint64_t time) = 0;
     virtual bool PortWrite(uint16_t port, uint8_t value) = 0;
 
+    // The status register (3DAh/3BAh) at a time of the machine's clock, without
+    // the side effects of reading the port.
+    virtual uint8_t StatusPort(uint16_t /*port*/, uint64_t time) const { return RetraceStatus(time); }
+
     // --- what shows ---
     virtual bool VideoEnabled() const { return true; }
     // Byte offset of the shown text page from the text segment (CRTC start address).

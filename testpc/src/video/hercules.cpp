@@ -4,7 +4,10 @@
 // page (bit 1), which also puts the upper 32 KiB at B8000h; without it
 // nothing answers there. Mode control 3B8h: bit 1 graphics, bit 3 video on,
 // bit 5 blink, bit 7 shows page 1; a bit the switch does not allow cannot be
-// set, but can always be cleared.
+// set, but can always be cleared. The picture's size and interleave follow
+// the 6845: characters of 16 pixels (R1), rows (R6) of R9 + 1 lines, line n of
+// a row 2000h * n into memory; the BIOS's mode 7 loads the text values, so a
+// program that switches to graphics without the 720x348 table sees a wreck.
 #include "video/adapter.h"
 
 namespace testpc {
@@ -14,7 +17,8 @@ constexpr uint32_t kBase = 0xB0000, kPage = 0x8000;
 constexpr uint16_t kCrtcIndex = 0x3B4, kCrtcData = 0x3B5, kModeControl = 0x3B8, kStatus = 0x3BA, kConfig = 0x3BF;
 enum : uint8_t { kGraphics = 0x02, kVideoEnable = 0x08, kPage1 = 0x80 };
 enum : uint8_t { kAllowGraphics = 0x01, kAllowPage1 = 0x02 };
-constexpr int kWidth = 720, kHeight = 348, kPitch = 90;
+constexpr uint8_t kTextCrtc[12] = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
+enum : uint8_t { kHorizontalDisplayed = 1, kVerticalDisplayed = 6, kMaxScanLine = 9 };
 
 class Hercules : public VideoAdapter {
 public:
@@ -32,6 +36,7 @@ public:
     void SetMode(const ModeInfo& mode, bool clear) override {
         mode_ = mode;
         PortWrite(kModeControl, 0x29);
+        for (int i = 0; i < 12; ++i) crtc_[i] = kTextCrtc[i];
         crtc_[0x0C] = crtc_[0x0D] = 0;
         if (clear)
             for (uint32_t i = 0; i < 0x1000; i += 2) {
@@ -85,14 +90,15 @@ public:
     bool GraphicsPicture(Picture& picture) const override {
         if (!(modeControl_ & kGraphics)) return false;
         IndexFrame& f = picture.frame;
-        f.width = kWidth;
-        f.height = kHeight;
-        f.pixels.assign(size_t(kWidth) * kHeight, 0);
+        const int pitch = Pitch(), lines = Lines();
+        f.width = pitch * 8;
+        f.height = (crtc_[kVerticalDisplayed] & 0x7F) * lines;
+        f.pixels.assign(size_t(f.width) * f.height, 0);
         const uint32_t origin = Origin();
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                uint32_t at = origin + 0x2000 * uint32_t(y & 3) + uint32_t(kPitch * (y >> 2) + x / 8);
-                f.pixels[size_t(y) * kWidth + x] = uint8_t((ram_[kBase + (at & 0xFFFF)] >> (7 - x % 8)) & 1);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                uint32_t at = origin + 0x2000 * uint32_t(y % lines) + uint32_t(pitch * (y / lines) + x / 8);
+                f.pixels[size_t(y) * f.width + x] = uint8_t((ram_[kBase + (at & 0xFFFF)] >> (7 - x % 8)) & 1);
             }
         picture.colours.fill(0);
         if (modeControl_ & kVideoEnable) picture.colours[1] = 0xAAAAAA;
@@ -101,15 +107,17 @@ public:
     std::vector<AddressRange> VisibleGraphics() const override {
         std::vector<AddressRange> out;
         if (!(modeControl_ & kGraphics)) return out;
-        for (uint32_t bank = 0; bank < 4; ++bank) {
-            uint32_t begin = (Origin() + bank * 0x2000) & 0xFFFF;
-            out.push_back({begin, begin + kPitch * (kHeight / 4)});
+        for (int line = 0; line < Lines(); ++line) {
+            uint32_t begin = (Origin() + uint32_t(line) * 0x2000) & 0xFFFF;
+            out.push_back({begin, begin + uint32_t(Pitch() * (crtc_[kVerticalDisplayed] & 0x7F))});
         }
         return out;
     }
 
 private:
     uint32_t Start() const { return uint32_t(crtc_[0x0C]) << 8 | crtc_[0x0D]; }
+    int Pitch() const { return 2 * (crtc_[kHorizontalDisplayed] & 0x7F); }  // bytes a row
+    int Lines() const { return (crtc_[kMaxScanLine] & 0x1F) + 1; }
     uint32_t Origin() const { return ((modeControl_ & kPage1) ? kPage : 0) + Start() * 2; }
     uint8_t crtcIndex_ = 0, crtc_[32] = {};
     uint8_t modeControl_ = 0x29, config_ = 0;

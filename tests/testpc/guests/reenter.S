@@ -2,7 +2,8 @@
 # DOS is busy with another call. The tail's first character picks the hook:
 # I the idle interrupt during a key wait (08h), D the same with the DOS 2
 # critical-error flag raised around the call, T the timer during a slow
-# open (3Dh), C its own INT 24h handler during a failing read (3Fh).
+# open (3Dh), A the timer during a slow absolute disk read (INT 25h), C its
+# own INT 24h handler during a failing read (3Fh).
     .code16
     .text
     .globl _start
@@ -16,6 +17,8 @@ _start:
     mov %bx, indos
     mov %es, indos+2
     cmpb $'T', mode
+    je timer_mode
+    cmpb $'A', mode
     je timer_mode
     cmpb $'C', mode
     je critical_mode
@@ -38,10 +41,19 @@ timer_mode:
     mov $0x2508, %ax
     mov $timer_hook, %dx
     int $0x21
+    cmpb $'A', mode
+    je 1f
     mov $0x3D00, %ax
     mov $name, %dx
     int $0x21
-    mov $0x08, %al
+    jmp 2f
+1:  mov $2, %al                 # drive C:, one sector from sector 0
+    mov $1, %cx
+    xor %dx, %dx
+    mov $sector, %bx
+    int $0x25
+    popf                        # the flags word DOS leaves
+2:  mov $0x08, %al
 unhook:
     push %ds
     lds old, %dx
@@ -150,3 +162,4 @@ function: .byte 0
 indos:    .long 0
 old:      .long 0
 buffer:   .ascii "...."
+sector:   .fill 512, 1, 0

@@ -247,6 +247,34 @@ TEST_F(CgaScreenTest, PrintAt) {
     EXPECT_EQ(Row(3).substr(0, 4), "snow");
 }
 
+// After a font load to 80 x 50 DOSBox leaves 0040:004C at 4096; rows 26 to
+// 50 are still on the page and get written.
+class FiftyRowScreenTest : public ToolkitPc {
+protected:
+    void SetUp() override {
+        // mov ax,1112h; mov bl,0; int 10h (the 8x8 font: 50 rows); mov ax,4C00h; int 21h
+        pc().Files().AddFile("\\FONT.COM", std::vector<uint8_t>{0xB8, 0x12, 0x11, 0xB3, 0x00, 0xCD, 0x10,
+                                                                0xB8, 0x00, 0x4C, 0xCD, 0x21});
+        StartDos("FONT.COM");
+        ASSERT_EQ(pc().TextRows(), 50);
+        pc().WriteWord(0x40, 0x4C, 4096);
+    }
+};
+
+TEST_F(FiftyRowScreenTest, WritesReachRowFifty) {
+    RunScenario("fill 26 1 50 80 23 -1");
+    EXPECT_EQ(pc().AttributeAt(50, 80), 23);
+    EXPECT_EQ(pc().AttributeAt(26, 1), 23);
+    RunScenario("frame 30 10 45 40 2 30 -1");
+    EXPECT_EQ(pc().CharAt(45, 40), 0xBC);
+    EXPECT_EQ(pc().CharAt(30, 10), 0xC9);
+    RunScenario("cursor 0 48 3 30 -1 row forty-eight");
+    EXPECT_EQ(Row(48).substr(2, 16), "row forty-eight ");
+    RunScenario("printat 49 70 30 at the end and beyond");
+    EXPECT_EQ(Row(49).substr(69), "at the end ");
+    EXPECT_EQ(Row(50).substr(0, 10), "and beyond");
+}
+
 struct StateCase {
     testpc::Adapter adapter;
     uint8_t lastRow;  // poked into 0040:0084
