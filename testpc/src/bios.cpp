@@ -1,17 +1,11 @@
 // The system BIOS: data area, default vectors and ROM stubs, the timer tick and
 // the small services (equipment, memory size, disk, serial, time of day).
-#include <cstdio>
 
+#include "hex.h"
 #include "impl.h"
 
 namespace testpc {
 namespace {
-
-std::string Hex2(unsigned v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
-    return b;
-}
 
 constexpr uint32_t kTicksPerDay = 0x1800B0;
 constexpr uint16_t kUnhandledBase = 0xE000;  // F000:E000 + 4n: vectors nobody serves

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos.h"
 #include "impl.h"
 
 namespace testpc {
 namespace {
 
-constexpr uint16_t kDeviceHeader = 0x0040;
-constexpr uint16_t kPrnHeader = 0x0060;
 constexpr uint16_t kErrorFileNotFound = 2, kErrorPathNotFound = 3, kErrorTooManyFiles = 4,
                    kErrorAccessDenied = 5, kErrorInvalidHandle = 6, kErrorInvalidAccess = 12,
                    kErrorNoMoreFiles = 18, kErrorFailOnInt24 = 83, kErrorInvalidFunction = 1;

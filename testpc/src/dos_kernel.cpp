@@ -1,22 +1,15 @@
 // DOS: the kernel's data and entry code in low memory, the INT 21h dispatcher,
 // processes (load, PSP, environment, end, keep resident) and the memory arena.
-#include <cstdio>
 #include <cstring>
 
+#include "dos.h"
+#include "hex.h"
 #include "impl.h"
 
 namespace testpc {
 namespace {
 
-std::string Hex2(unsigned v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
-    return b;
-}
-
 constexpr uint16_t kListOfLists = 0x0026;   // ES:BX of function 52h; first MCB just below
-constexpr uint16_t kDeviceHeader = 0x0040;  // block device header handed to INT 24h in BP:SI
-constexpr uint16_t kPrnHeader = 0x0060;    // character device header of PRN
 constexpr uint16_t kFirstMcb = 0x0100;
 constexpr uint16_t kShellParagraphs = 0x30;
 constexpr uint16_t kShellEnvParagraphs = 0x10;
@@ -657,11 +650,6 @@ bool Machine::Impl::BeginDosCall(uint8_t vector) {
     call.callerCs = Rw(frame + 2);
     call.callerIp = uint16_t(Rw(frame) - 2);
     call.entry = Snapshot();
-    auto where = [](uint16_t seg, uint16_t off) {
-        char b[16];
-        std::snprintf(b, sizeof b, "%04X:%04X", seg, off);
-        return std::string(b);
-    };
     auto name = [](const DosCall& c) {
         return c.vector == 0x21 ? "function " + Hex2(c.function) : "INT " + Hex2(c.vector);
     };
@@ -670,8 +658,8 @@ bool Machine::Impl::BeginDosCall(uint8_t vector) {
         const DosCall outer = busy;
         dosCalls.push_back(call);
         Fault(std::string("DOS re-entered: ") + (call.vector == 0x21 ? "INT 21h " : "") + name(call) +
-              " called from " + where(call.callerCs, call.callerIp) + " while " + name(outer) + " (called from " +
-              where(outer.callerCs, outer.callerIp) + ") is still in progress on the same DOS stack");
+              " called from " + SegOff(call.callerCs, call.callerIp) + " while " + name(outer) + " (called from " +
+              SegOff(outer.callerCs, outer.callerIp) + ") is still in progress on the same DOS stack");
         return false;
     }
     dosCalls.push_back(call);

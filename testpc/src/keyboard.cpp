@@ -1,7 +1,7 @@
 // The keyboard controller's output buffer, the BIOS keyboard interrupt (09h)
 // that turns scan codes into buffer words, and the keyboard services (16h).
-#include <cstdio>
 
+#include "hex.h"
 #include "impl.h"
 
 namespace testpc {
@@ -108,12 +108,6 @@ uint16_t StandardKeyWord(uint16_t key) {
     if (ch == 0xE0 && scan != 0) ch = 0;
     if (ch == 0 && scan >= 0x85) return 0xFFFF;
     return uint16_t(scan << 8 | ch);
-}
-
-std::string Hex2(unsigned v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
-    return b;
 }
 
 }  // namespace

@@ -1,19 +1,13 @@
 // INT 10h text services shared by every adapter, keeping the BIOS data area
 // fields as a real video BIOS keeps them.
-#include <cstdio>
 #include <cstring>
 
+#include "hex.h"
 #include "impl.h"
 #include "video/cga_graphics.h"
 
 namespace testpc {
 namespace {
-
-std::string Hex2(unsigned v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
-    return b;
-}
 
 // Scan lines chosen with INT 10h 12h/30h for the next mode set (VGA): 0 200, 1 350, 2 400.
 constexpr uint8_t kCellHeightForScanLines[3] = {8, 14, 16};

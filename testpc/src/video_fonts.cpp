@@ -3,8 +3,8 @@
 // IBM BIOS does: as many rows as the mode's scan lines hold, and a page
 // length of rows x columns x 2 plus 256. The 0xh loads change the font
 // only; the 2xh calls choose the graphics-mode font (INT 43h) and its rows.
-#include <cstdio>
 
+#include "hex.h"
 #include "impl.h"
 
 namespace testpc {
@@ -19,11 +19,7 @@ constexpr uint8_t kGraphicsRows[4] = {0, 14, 25, 43};  // BL 1..3; BL 0: DL rows
 void Machine::Impl::CharacterGenerator() {
     const uint8_t sub = al();
     const bool vga = cfg.adapter != Adapter::EgaColour && cfg.adapter != Adapter::EgaMono;
-    auto unknown = [&] {
-        char name[8];
-        std::snprintf(name, sizeof name, "%04Xh", ax());
-        FaultHere(std::string("INT 10h function AX=") + name + " is not implemented in the test PC");
-    };
+    auto unknown = [&] { FaultHere("INT 10h function AX=" + Hex4(ax()) + " is not implemented in the test PC"); };
     if (sub == kFontInformation) {
         SetCX(Bda(0x85));
         SetDL(uint8_t(Rows() - 1));

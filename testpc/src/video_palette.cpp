@@ -1,8 +1,8 @@
 // INT 10h colour services: AH=0Bh (the CGA colour select, and what the EGA
 // and VGA BIOSes make of it) and AH=10h (EGA palette registers, VGA DAC).
 // They program the adapter through its ports, as the real BIOSes do.
-#include <cstdio>
 
+#include "hex.h"
 #include "impl.h"
 
 namespace testpc {
@@ -64,11 +64,7 @@ void Machine::Impl::PaletteService() {
     const uint8_t sub = al();
     const bool ega = Ega(cfg.adapter), mcga = Mcga(cfg.adapter);
     if (!video->LoadsFonts() && !mcga) return;  // no such BIOS call before the EGA
-    auto unknown = [&] {
-        char name[8];
-        std::snprintf(name, sizeof name, "%04Xh", ax());
-        FaultHere(std::string("INT 10h function AX=") + name + " is not implemented in the test PC");
-    };
+    auto unknown = [&] { FaultHere("INT 10h function AX=" + Hex4(ax()) + " is not implemented in the test PC"); };
     const uint32_t table = Lin(es(), dx());
     if (sub <= 0x03) {
         if (mcga) return;  // no attribute controller
