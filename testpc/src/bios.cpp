@@ -61,7 +61,7 @@ void Machine::Impl::StartSlowBios(uint8_t vector) {
 void Machine::Impl::NoteEmptyPoll() {
     // DOS's own wait loop polls too; the run stops where it idles.
     if (!dosCalls.empty() && dosCalls.back().waitingForKey) return;
-    if (untilKind == Until::Kind::KeyWait && keyQueue.empty() && !kbdFull) {
+    if (untilKind == Until::Kind::KeyWait && keyboard.Drained()) {
         emptyPoll = true;
         RequestStop();
     }
@@ -111,7 +111,7 @@ void Machine::Impl::InitBios() {
     });
     uint16_t jumpAt = rom.Here();
     rom.Bytes({0xEB, 0x04});
-    int09BreakPath = rom.Here();
+    keyboard.int09BreakPath = rom.Here();
     rom.Bytes({0xCD, 0x1B});
     rom.Trap([this] { PushBiosKey(0x0000); });
     uint16_t eoi = rom.Here();
@@ -121,7 +121,7 @@ void Machine::Impl::InitBios() {
 
     // INT 16h: a read with an empty buffer waits with interrupts enabled.
     at = InstallHandler(0x16, [this] { Int16(); }, StubReturn::Retf2, true);
-    int16Wait = rom.Here();
+    keyboard.int16Wait = rom.Here();
     rom.Trap([this] {
         idle = IdleKind::Keyboard;
         RequestStop();

@@ -370,7 +370,7 @@ RunResult Machine::Impl::Run(Until until) {
         if (!fault.empty()) fail(fault);
         if (emptyPoll) {
             emptyPoll = false;
-            if (until.kind == Until::Kind::KeyWait && keyQueue.empty() && !kbdFull)
+            if (until.kind == Until::Kind::KeyWait && keyboard.Drained())
                 return {StopReason::WaitingForKey, returnCode};
         }
         if (ended != Ended::No) {
@@ -404,7 +404,7 @@ RunResult Machine::Impl::Run(Until until) {
         if (idle != IdleKind::None) {
             if (!interruptsOn) fail("the guest halted with interrupts disabled");
             const bool keyboardWait = idle == IdleKind::Keyboard || idle == IdleKind::DosConsole;
-            if (keyboardWait && keyQueue.empty() && !kbdFull && BiosBufferEmpty()) {
+            if (keyboardWait && keyboard.Drained() && BiosBufferEmpty()) {
                 if (until.kind == Until::Kind::KeyWait) {
                     idle = IdleKind::None;
                     return {StopReason::WaitingForKey, returnCode};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testpc/machine.h"
+#include "keyboard.h"
 #include "pic.h"
 #include "video/adapter.h"
 
@@ -220,13 +221,10 @@ public:
     // --- ports ---
     uint32_t PortIn(uint16_t port, int size);
     void PortOut(uint16_t port, int size, uint32_t value);
-    uint8_t portB = 0;  // 61h
     PortRegisters ports;
 
     // --- keyboard controller and BIOS keyboard ---
-    std::deque<uint8_t> keyQueue;  // scan codes not yet in the controller
-    uint8_t kbdData = 0;
-    bool kbdFull = false;
+    KeyboardController keyboard;
     void FeedKeyboard();           // next scan code into the controller when it is free
     bool BiosBufferEmpty() const { return BdaW(0x1A) == BdaW(0x1C); }
     bool PushBiosKey(uint16_t key);
@@ -235,7 +233,6 @@ public:
     void Int16();
     void TranslateScan(uint8_t scan, bool extended);
     void DropExtendedOnlyKeys();   // for INT 16h 00h and 01h
-    uint16_t int16Wait = 0;        // ROM offset of INT 16h's waiting loop
 
     // --- video ---
     void InitVideo();
@@ -286,7 +283,6 @@ public:
     Until::Kind untilKind = Until::Kind::Exit;
     bool emptyPoll = false;  // the guest polled for a key and found none
     void NoteEmptyPoll();
-    uint16_t int09BreakPath = 0;
     void Int08();
     void Int11();
     void Int12();

@@ -1,4 +1,4 @@
-// The keyboard controller's output buffer, the BIOS keyboard interrupt (09h)
+// The keyboard controller (keyboard.h) feeding IRQ 1, the BIOS keyboard interrupt (09h)
 // that turns scan codes into buffer words, and the keyboard services (16h).
 
 #include "hex.h"
@@ -113,10 +113,7 @@ uint16_t StandardKeyWord(uint16_t key) {
 }  // namespace
 
 void Machine::Impl::FeedKeyboard() {
-    if (kbdFull || keyQueue.empty() || pic.InService(1) || (pic.irr & 0x02)) return;
-    kbdData = keyQueue.front();
-    keyQueue.pop_front();
-    kbdFull = true;
+    if (pic.InService(1) || (pic.irr & 0x02) || !keyboard.Load()) return;
     pic.Raise(1);
 }
 
@@ -145,8 +142,7 @@ uint16_t Machine::Impl::PopBiosKey() {
 }
 
 void Machine::Impl::Int09() {
-    uint8_t scan = kbdData;
-    kbdFull = false;
+    uint8_t scan = keyboard.ReadData();
     uint8_t flags = Bda(0x96);
     if (scan == 0xE0 || scan == 0xE1) {
         SetBda(0x96, uint8_t((flags & ~kLastE0E1) | (scan == 0xE0 ? kLastE0 : kLastE1)));
@@ -214,7 +210,7 @@ void Machine::Impl::TranslateScan(uint8_t scan, bool extended) {
         SetBdaW(0x1A, BdaW(0x80));
         SetBdaW(0x1C, BdaW(0x80));
         SetBda(0x71, 0x80);
-        W(UC_X86_REG_EIP, int09BreakPath);
+        W(UC_X86_REG_EIP, keyboard.int09BreakPath);
         return;
     }
     if (code == 0x52 && !(shifts & (kCtrl | kAlt))) SetBda(0x17, uint8_t(shifts ^ kInsert));
@@ -229,7 +225,7 @@ void Machine::Impl::Int16() {
         case 0x10:
             if (function == 0x00) DropExtendedOnlyKeys();
             if (BiosBufferEmpty()) {
-                W(UC_X86_REG_EIP, int16Wait);
+                W(UC_X86_REG_EIP, keyboard.int16Wait);
                 return;
             }
             SetAX(function == 0x00 ? StandardKeyWord(PopBiosKey()) : PopBiosKey());

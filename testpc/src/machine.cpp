@@ -61,13 +61,13 @@ void Machine::TypeText(std::string_view text) { SendScanCodes(ScanCodesForText(t
 void Machine::KeyDown(std::string_view name) { SendScanCodes({MakeCode(name)}); }
 void Machine::KeyUp(std::string_view name) { SendScanCodes({uint8_t(MakeCode(name) | 0x80)}); }
 void Machine::SendScanCodes(const std::vector<uint8_t>& codes) {
-    impl_->keyQueue.insert(impl_->keyQueue.end(), codes.begin(), codes.end());
+    impl_->keyboard.queue.insert(impl_->keyboard.queue.end(), codes.begin(), codes.end());
     impl_->FeedKeyboard();
 }
 void Machine::PutKeyInBuffer(uint16_t key) {
     if (!impl_->PushBiosKey(key)) throw std::runtime_error("BIOS keyboard buffer full");
 }
-bool Machine::KeysPending() const { return !impl_->keyQueue.empty() || impl_->kbdFull; }
+bool Machine::KeysPending() const { return !impl_->keyboard.Drained(); }
 
 void Machine::MoveMouse(int x, int y) { impl_->MovePointer(std::clamp(x, 0, 639), std::clamp(y, 0, 199)); }
 void Machine::MoveMouseToCell(int row, int column) {

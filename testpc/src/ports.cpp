@@ -24,10 +24,9 @@ uint32_t Machine::Impl::PortIn(uint16_t port, int size) {
             return s.pitHighByte ? (s.pitLatched & 0xFF) : (s.pitLatched >> 8);
         }
         case 0x60:
-            kbdFull = false;
-            return kbdData;
-        case 0x61: return uint8_t((portB & 0x0F) | ((Time() / 15) & 1 ? 0x10 : 0) | ((Time() / 30) & 1 ? 0x20 : 0));
-        case 0x64: return uint8_t(0x14 | (kbdFull ? 1 : 0));
+            return keyboard.ReadData();
+        case 0x61: return uint8_t((keyboard.portB & 0x0F) | ((Time() / 15) & 1 ? 0x10 : 0) | ((Time() / 30) & 1 ? 0x20 : 0));
+        case 0x64: return keyboard.Status();
         case 0x379: return uint8_t((printerStatus & 0xF8) ^ 0x48);
         default:
             return 0xFF;
@@ -71,8 +70,7 @@ void Machine::Impl::PortOut(uint16_t port, int size, uint32_t value) {
             s.pitHighByte = false;
             break;
         case 0x61:
-            if (v & 0x80) kbdFull = false;  // acknowledge: the controller may send the next byte
-            portB = v;
+            keyboard.WritePortB(v);
             break;
         default:
             break;
