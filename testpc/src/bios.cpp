@@ -36,7 +36,7 @@ uint16_t Machine::Impl::InstallHandler(uint8_t vector, Service service, StubRetu
         rom.Byte(0xFB);
         rom.Trap([this, vector] {
             SlowBios& s = slowBios[vector];
-            if (s.until.empty() || ticks >= s.until.back()) {
+            if (s.until.empty() || timer.ticks >= s.until.back()) {
                 if (!s.until.empty()) s.until.pop_back();
                 W(UC_X86_REG_EIP, s.returnAt);
                 return;
@@ -54,7 +54,7 @@ void Machine::Impl::StartSlowBios(uint8_t vector) {
     SlowBios& slow = slowBios[vector];
     if (slow.ticks == 0 || slow.calls == 0 || cs() != kRomSegment || ip() != slow.returnAt) return;
     if (slow.calls > 0) --slow.calls;
-    slow.until.push_back(ticks + slow.ticks);
+    slow.until.push_back(timer.ticks + slow.ticks);
     W(UC_X86_REG_EIP, slow.waitAt);
 }
 

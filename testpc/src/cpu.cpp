@@ -96,7 +96,7 @@ Machine::Impl::Impl(const MachineConfig& config) : cfg(config), video(MakeAdapte
     Check(uc_hook_add(uc, &h, UC_HOOK_MEM_UNMAPPED, (void*)UnmappedHook, this, 1, 0), "unmapped hook");
     SetAllowedWrites(cfg.allowedWrites);
     printerStatus = cfg.printerStatus;
-    nextTick = cfg.instructionsPerTick;
+    timer.nextTick = cfg.instructionsPerTick;
     InitBios();
     InitVideo();
     InitMouse();
@@ -365,7 +365,7 @@ RunResult Machine::Impl::Run(Until until) {
     const uint64_t budgetEnd = Time() + cfg.instructionBudget +
                                (until.kind == Until::Kind::Ticks ? until.count * cfg.instructionsPerTick : 0);
     const uint64_t instructionTarget = until.kind == Until::Kind::Instructions ? executed + until.count : ~0ull;
-    const uint64_t tickTarget = until.kind == Until::Kind::Ticks ? ticks + until.count : ~0ull;
+    const uint64_t tickTarget = until.kind == Until::Kind::Ticks ? timer.ticks + until.count : ~0ull;
     for (;;) {
         if (!fault.empty()) fail(fault);
         if (emptyPoll) {
@@ -378,11 +378,10 @@ RunResult Machine::Impl::Run(Until until) {
             ended = Ended::No;
             return r;
         }
-        while (Time() >= nextTick) {
-            if (ticks >= tickTarget) return {StopReason::TicksElapsed, returnCode};
+        while (Time() >= timer.nextTick) {
+            if (timer.ticks >= tickTarget) return {StopReason::TicksElapsed, returnCode};
             pic.Raise(0);
-            ++ticks;
-            nextTick += cfg.instructionsPerTick;
+            timer.Ticked(cfg.instructionsPerTick);
         }
         if (executed >= instructionTarget) return {StopReason::InstructionsElapsed, returnCode};
         if (Time() >= budgetEnd)
@@ -415,12 +414,12 @@ RunResult Machine::Impl::Run(Until until) {
             if (keyboardWait && !BiosBufferEmpty()) {
                 idle = IdleKind::None;  // a key arrived meanwhile: let the wait loop see it
             } else {
-                skipped += nextTick - Time();
+                skipped += timer.nextTick - Time();
                 idle = IdleKind::None;
                 continue;
             }
         }
-        uint64_t next = executed + (nextTick - Time());
+        uint64_t next = executed + (timer.nextTick - Time());
         stopAt = std::min({executed + (budgetEnd - std::min(budgetEnd, Time())), instructionTarget, next});
         // A request waits for IF (the block hook watches it) or for the shadow to pass.
         pollInterruptFlag = irq >= 0 && !interruptsOn;

@@ -165,7 +165,7 @@ void Machine::Impl::CriticalAnswered() {
 
 void Machine::Impl::SlowDisk() {
     if (cfg.dosCallTicks == 0 || cs() != kDosSegment || (ip() != dosAfterTrap && ip() != dosResumeNext)) return;
-    dosBusyUntil = ticks + cfg.dosCallTicks;
+    dosBusyUntil = timer.ticks + cfg.dosCallTicks;
     W(UC_X86_REG_EIP, dosBusyLoop);
 }
 

@@ -131,7 +131,7 @@ void Machine::Impl::InitDos() {
     dosBusyLoop = a.Here();
     a.Byte(0xFB);
     a.Trap([this] {
-        if (ticks >= dosBusyUntil) {
+        if (timer.ticks >= dosBusyUntil) {
             W(UC_X86_REG_EIP, dosAfterTrap);
             return;
         }
@@ -592,7 +592,7 @@ void Machine::Impl::InstallAbsoluteDisk(uint8_t vector) {
     a.Trap([this, write, busy] {
         Int25(write);
         if (cfg.dosCallTicks == 0) return;
-        dosBusyUntil = ticks + cfg.dosCallTicks;
+        dosBusyUntil = timer.ticks + cfg.dosCallTicks;
         W(UC_X86_REG_EIP, busy);
     });
     const uint16_t end = uint16_t(busy + 1 + 2 + 2);  // after the wait's sti, trap and jump
@@ -600,7 +600,7 @@ void Machine::Impl::InstallAbsoluteDisk(uint8_t vector) {
     if (a.Here() != busy) throw std::logic_error("absolute disk stub");
     a.Byte(0xFB);
     a.Trap([this, end] {
-        if (ticks >= dosBusyUntil) {
+        if (timer.ticks >= dosBusyUntil) {
             W(UC_X86_REG_EIP, end);
             return;
         }

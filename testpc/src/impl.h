@@ -16,6 +16,7 @@
 #include "testpc/machine.h"
 #include "keyboard.h"
 #include "pic.h"
+#include "pit.h"
 #include "video/adapter.h"
 
 namespace testpc {
@@ -41,14 +42,6 @@ struct CriticalMark {
     CriticalFailure failure;
 };
 
-// Registers behind the I/O ports that only remember what was written.
-struct PortRegisters {
-    uint8_t picInitStep = 0;   // ICW2..ICW4 still expected on 21h
-    bool picReadIsr = false;   // OCW3 selection for reads of 20h
-    bool pitHighByte = false;  // flip-flop of counter 0 reads
-    uint16_t pitLatched = 0;
-};
-
 // A DOS call parked while INT 24h runs.
 struct PendingCritical {
     bool active = false;
@@ -69,6 +62,7 @@ public:
     FileSystem fs;
     std::unique_ptr<VideoAdapter> video;
     Pic pic;
+    Pit timer;
 
     // --- memory helpers (host side, no guards; video memory as the CPU sees it) ---
     static bool InVideo(uint32_t lin) { return lin - kVideoBegin < kVideoEnd - kVideoBegin; }
@@ -176,8 +170,6 @@ public:
     uint64_t executed = 0;      // instructions run
     uint64_t skipped = 0;       // instructions' worth of time skipped while idle
     uint64_t Time() const { return executed + skipped; }
-    uint64_t nextTick = 0;      // time of the next IRQ 0
-    uint64_t ticks = 0;
     uint64_t stopAt = ~0ull;    // the block hook stops when executed reaches this
     IdleKind idle = IdleKind::None;
     bool stopRequested = false;
@@ -221,7 +213,6 @@ public:
     // --- ports ---
     uint32_t PortIn(uint16_t port, int size);
     void PortOut(uint16_t port, int size, uint32_t value);
-    PortRegisters ports;
 
     // --- keyboard controller and BIOS keyboard ---
     KeyboardController keyboard;

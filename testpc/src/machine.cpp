@@ -174,7 +174,7 @@ void Machine::GuardVideoWrites(const VideoWriteGuard& guard) { impl_->SetVideoGu
 
 uint32_t Machine::BiosTicks() const { return uint32_t(impl_->BdaW(0x6C) | (uint32_t(impl_->BdaW(0x6E)) << 16)); }
 uint64_t Machine::InstructionsExecuted() const { return impl_->executed; }
-uint64_t Machine::TicksElapsed() const { return impl_->ticks; }
+uint64_t Machine::TicksElapsed() const { return impl_->timer.ticks; }
 
 std::string Machine::Stdout() const { return impl_->stdoutText; }
 void Machine::ClearStdout() { impl_->stdoutText.clear(); }
