@@ -95,7 +95,7 @@ Machine::Impl::Impl(const MachineConfig& config) : cfg(config), video(MakeAdapte
     Check(uc_hook_add(uc, &h, UC_HOOK_INSN_INVALID, (void*)InvalidInsnHook, this, 1, 0), "invalid hook");
     Check(uc_hook_add(uc, &h, UC_HOOK_MEM_UNMAPPED, (void*)UnmappedHook, this, 1, 0), "unmapped hook");
     SetAllowedWrites(cfg.allowedWrites);
-    printerStatus = cfg.printerStatus;
+    printer.status = cfg.printerStatus;
     timer.nextTick = cfg.instructionsPerTick;
     InitBios();
     InitVideo();

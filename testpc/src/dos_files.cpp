@@ -270,8 +270,8 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
                 // was printed before) and ignore drops that one character.
                 for (uint16_t i = 0; i < count; ++i) {
                     uint8_t ch = Rb(from + i);
-                    uint8_t status = NextPrinterStatus();
-                    printerLog.push_back({0, 0, ch, status});
+                    uint8_t status = printer.NextStatus();
+                    printer.log.push_back({0, 0, ch, status});
                     if (!(status & 0x29)) {
                         prnText += char(ch);
                         continue;

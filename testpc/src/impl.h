@@ -17,6 +17,7 @@
 #include "keyboard.h"
 #include "pic.h"
 #include "pit.h"
+#include "printer.h"
 #include "video/adapter.h"
 
 namespace testpc {
@@ -282,10 +283,7 @@ public:
     void Int15();
     void Int17();
     void Int1A();
-    std::vector<PrinterCall> printerLog;
-    std::deque<uint8_t> printerStatusQueue;
-    uint8_t printerStatus = 0x90;
-    uint8_t NextPrinterStatus();
+    Printer printer;
 
     // --- mouse ---
     void InitMouse();

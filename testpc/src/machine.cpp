@@ -179,19 +179,19 @@ uint64_t Machine::TicksElapsed() const { return impl_->timer.ticks; }
 std::string Machine::Stdout() const { return impl_->stdoutText; }
 void Machine::ClearStdout() { impl_->stdoutText.clear(); }
 std::string Machine::PrnOutput() const { return impl_->prnText; }
-const std::vector<PrinterCall>& Machine::PrinterLog() const { return impl_->printerLog; }
+const std::vector<PrinterCall>& Machine::PrinterLog() const { return impl_->printer.log; }
 std::string Machine::PrinterReceived() const {
     std::string s;
-    for (auto& c : impl_->printerLog)
+    for (auto& c : impl_->printer.log)
         if (c.function == 0 && !(c.status & 0x29)) s += char(c.character);
     return s;
 }
 void Machine::SetPrinterStatus(uint8_t status) {
-    impl_->printerStatusQueue.clear();
-    impl_->printerStatus = status;
+    impl_->printer.statuses.clear();
+    impl_->printer.status = status;
 }
 void Machine::SetPrinterStatusSequence(const std::vector<uint8_t>& statuses) {
-    impl_->printerStatusQueue.assign(statuses.begin(), statuses.end());
+    impl_->printer.statuses.assign(statuses.begin(), statuses.end());
 }
 void Machine::FailDrive(char drive, CriticalFailure failure) {
     impl_->failingDrives[char(std::toupper(static_cast<unsigned char>(drive)))] = {failure};

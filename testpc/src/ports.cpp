@@ -19,7 +19,7 @@ uint32_t Machine::Impl::PortIn(uint16_t port, int size) {
             return keyboard.ReadData();
         case 0x61: return uint8_t((keyboard.portB & 0x0F) | ((Time() / 15) & 1 ? 0x10 : 0) | ((Time() / 30) & 1 ? 0x20 : 0));
         case 0x64: return keyboard.Status();
-        case 0x379: return uint8_t((printerStatus & 0xF8) ^ 0x48);
+        case 0x379: return printer.StatusPort();
         default:
             return 0xFF;
     }
