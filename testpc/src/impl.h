@@ -15,6 +15,7 @@
 
 #include "testpc/machine.h"
 #include "keyboard.h"
+#include "mouse.h"
 #include "pic.h"
 #include "pit.h"
 #include "printer.h"
@@ -288,20 +289,10 @@ public:
     // --- mouse ---
     void InitMouse();
     void Int33();
-    int mouseX = 320, mouseY = 100;
-    uint16_t mouseButtons = 0;
-    int mouseShowCount = -1;
-    uint16_t mouseScreenMask = 0x77FF, mouseCursorMask = 0x7700;
-    bool mouseReset = false;
-    // The software text pointer lives in video memory: the cell under it is
-    // saved when it is drawn and put back when it is removed.
-    bool pointerDrawn = false;
-    uint32_t pointerAt = 0;
-    uint16_t pointerSaved = 0;
+    MouseDriver mouse;
     void DrawPointer();
     void ErasePointer();
     void MovePointer(int x, int y);
-    uint16_t mouseOldVideo = 0;  // ROM offset of the far pointer to the video BIOS the driver chains to
 
     // --- DOS ---
     void InitDos();

@@ -74,9 +74,9 @@ void Machine::MoveMouseToCell(int row, int column) {
     int cellWidth = impl_->Columns() == 40 ? 16 : 8;
     MoveMouse((column - 1) * cellWidth, (row - 1) * 8);
 }
-void Machine::SetMouseButtons(uint16_t buttons) { impl_->mouseButtons = uint16_t(buttons & 7); }
+void Machine::SetMouseButtons(uint16_t buttons) { impl_->mouse.buttons = uint16_t(buttons & 7); }
 bool Machine::MouseCursorVisible() const {
-    return impl_->cfg.mouse == MouseMode::Present && impl_->mouseShowCount >= 0;
+    return impl_->cfg.mouse == MouseMode::Present && impl_->mouse.showCount >= 0;
 }
 
 int Machine::TextRows() const { return impl_->Rows(); }
