@@ -60,7 +60,7 @@ void Machine::Impl::StartSlowBios(uint8_t vector) {
 
 void Machine::Impl::NoteEmptyPoll() {
     // DOS's own wait loop polls too; the run stops where it idles.
-    if (!dosCalls.empty() && dosCalls.back().waitingForKey) return;
+    if (!dos.calls.empty() && dos.calls.back().waitingForKey) return;
     if (untilKind == Until::Kind::KeyWait && keyboard.Drained()) {
         emptyPoll = true;
         RequestStop();
@@ -183,8 +183,8 @@ void Machine::Impl::Int13() {
             break;
         case 0x02:    // read sectors: the test disk has no sectors behind it, they read as zeros
         case 0x03: {  // write sectors: accepted
-            auto drive = failingDrives.find('C');
-            bool notReady = (dl() & 0x80) && drive != failingDrives.end() && drive->second.failure.times != 0;
+            auto drive = dos.failingDrives.find('C');
+            bool notReady = (dl() & 0x80) && drive != dos.failingDrives.end() && drive->second.failure.times != 0;
             if (!(dl() & 0x80) || notReady) {
                 SetAH(0x80);  // time-out: no floppy, or the drive does not answer
                 SetFlag(1, true);

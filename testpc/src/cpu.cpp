@@ -371,19 +371,19 @@ RunResult Machine::Impl::Run(Until until) {
         if (emptyPoll) {
             emptyPoll = false;
             if (until.kind == Until::Kind::KeyWait && keyboard.Drained())
-                return {StopReason::WaitingForKey, returnCode};
+                return {StopReason::WaitingForKey, dos.returnCode};
         }
         if (ended != Ended::No) {
-            RunResult r{ended == Ended::Resident ? StopReason::Resident : StopReason::Exited, returnCode};
+            RunResult r{ended == Ended::Resident ? StopReason::Resident : StopReason::Exited, dos.returnCode};
             ended = Ended::No;
             return r;
         }
         while (Time() >= timer.nextTick) {
-            if (timer.ticks >= tickTarget) return {StopReason::TicksElapsed, returnCode};
+            if (timer.ticks >= tickTarget) return {StopReason::TicksElapsed, dos.returnCode};
             pic.Raise(0);
             timer.Ticked(cfg.instructionsPerTick);
         }
-        if (executed >= instructionTarget) return {StopReason::InstructionsElapsed, returnCode};
+        if (executed >= instructionTarget) return {StopReason::InstructionsElapsed, dos.returnCode};
         if (Time() >= budgetEnd)
             fail("the guest ran " + std::to_string(cfg.instructionBudget) + " instructions without finishing (hang?)");
         FeedKeyboard();
@@ -406,7 +406,7 @@ RunResult Machine::Impl::Run(Until until) {
             if (keyboardWait && keyboard.Drained() && BiosBufferEmpty()) {
                 if (until.kind == Until::Kind::KeyWait) {
                     idle = IdleKind::None;
-                    return {StopReason::WaitingForKey, returnCode};
+                    return {StopReason::WaitingForKey, dos.returnCode};
                 }
                 if (until.kind == Until::Kind::Exit)
                     fail("the program waits for a key, but none is left to press (run until exit)");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testpc/machine.h"
+#include "dos.h"
 #include "keyboard.h"
 #include "mouse.h"
 #include "pic.h"
@@ -31,27 +32,6 @@ constexpr uint16_t kSectorBuffer = 0x0700;  // DOS's one sector buffer, in kDosS
 
 // Where the guest stands when it idles, waiting for an event.
 enum class IdleKind { None, Keyboard, DosConsole, Halt };
-
-struct OpenFile {
-    std::string path;     // canonical
-    uint32_t position = 0;
-    uint8_t access = 0;   // 0 read, 1 write, 2 both
-    int refs = 0;
-    enum class Device { None, Console, Aux, Printer } device = Device::None;
-};
-
-struct CriticalMark {
-    CriticalFailure failure;
-};
-
-// A DOS call parked while INT 24h runs.
-struct PendingCritical {
-    bool active = false;
-    CpuRegisters caller;
-    uint8_t allowed = 0;  // AH bits 3..5 of the INT 24h call
-    std::function<void()> onIgnore;  // complete the call as if it had worked
-    std::function<void()> onFail;    // complete the call as failed (CF=1, AX=error)
-};
 
 class Machine::Impl {
 public:
@@ -295,83 +275,24 @@ public:
     void MovePointer(int x, int y);
 
     // --- DOS ---
+    DosState dos;
     void InitDos();
     void Int20();
     void Int21();
     void Int25(bool write);
     void DosDefaultInt24();
     void DosDefaultInt23();
-    uint16_t indosOffset = 0, critOffset = 0;
-    uint16_t dosEntry = 0;          // INT 21h's entry: InDOS raised, a fresh call begins
-    uint16_t dosAfterTrap = 0;      // where every call ends (InDOS lowered, iret)
-    uint16_t dosResume = 0;         // the call in progress goes on (after a wait, a retry)
-    uint16_t dosResumeNext = 0;     // after the resume trap: the call ended there
-    uint16_t dosWaitLoop = 0;       // console wait loop of 01h-0Ch (idle interrupt, then the key status)
-    uint16_t dosPollLoop = 0;       // the same without the idle interrupt (handle reads of CON)
-    uint16_t dosFetchKey = 0;       // reads the ready key through INT 16h, then resumes
-    uint16_t dosStatusCall = 0;     // asks INT 16h whether a key is ready, then resumes
-    uint16_t dosIdleCall = 0;       // INT 28h, then resumes
-    uint16_t dosDiskCall = 0;       // one sector through INT 13h, then resumes
-    uint16_t consoleLoop = 0;       // the wait loop the call in progress idles in
-    uint16_t dosCritCall = 0;       // INT 24h call stub
-    uint16_t dosBreakCall = 0;      // INT 23h call stub, then the function again
-    uint16_t dosBusyLoop = 0;       // a slow disk call's wait
-    uint64_t dosBusyUntil = 0;      // tick count at which it ends
-    // DOS keeps one stack for character I/O (01h-0Ch), one for everything
-    // else and one for critical errors; a call that needs a stack an outer
-    // call is still using would wreck that call. Some functions need none.
-    enum class DosStack { None, Io, Disk, Aux };
-    struct DosCall {
-        uint8_t vector = 0x21;        // 21h, or 25h / 26h for absolute disk I/O
-        uint8_t function = 0;
-        DosStack stack = DosStack::None;
-        uint16_t callerCs = 0, callerIp = 0;
-        CpuRegisters entry;           // as the caller handed them over
-        bool waitingForKey = false;   // in a console wait loop
-        bool keyStatusKnown = false;  // INT 16h was asked (01h-0Ch status)
-        bool keyReady = false;
-        bool diskDone = false;        // the call has been to the disk
-        bool diskWrite = false;
-    };
-    std::vector<DosCall> dosCalls;  // calls in progress, innermost last
     DosStack StackFor(uint8_t function) const;
     bool BeginDosCall(uint8_t vector = 0x21);  // false: the call would re-enter DOS (the run fails)
     void InstallAbsoluteDisk(uint8_t vector);
     void EndDosCall();
     bool ReachDisk(bool write);     // true: the call goes to the disk first and resumes
-    uint16_t dosKeyLatch = 0;       // key fetched through INT 16h for a console function
-    bool dosKeyLatched = false;
-    std::string stdinPending;       // a typed line not yet read through handle 0
-    uint16_t lastError = 0;
     void BuildPsp(uint16_t psp, uint16_t parent, uint16_t env, uint16_t top, const std::string& tail);
     void DosConsoleFunction(uint8_t function);
     bool LineEdit(size_t max, std::string& line);  // true when Enter completed the line
     bool CtrlCWaiting();            // BREAK=ON: a Ctrl-C at the buffer's head starts INT 23h
     void CriticalAnswered();
     void SlowDisk();
-    uint16_t promptLoop = 0;        // the simulated prompt's idle loop (in the shell segment)
-    uint16_t shellPsp = 0;
-    uint16_t currentPsp = 0;
-    uint32_t dta = 0;               // seg:off packed
-    uint8_t returnCode = 0;
-    uint8_t exitType = 0;           // 0 normal, 1 Ctrl-C, 2 critical error, 3 resident
-    uint16_t firstMcb = 0;
-    uint16_t umbMcb = 0;            // first upper memory block, 0 without
-    bool loadHigh = false;
-    std::string currentDir = "\\";
-    std::vector<OpenFile> sft;      // index = SFT number
-    std::string stdoutText, prnText;
-    uint8_t pendingExtended = 0;    // second byte of an extended key for DOS 06h/07h/08h
-    std::string lineInput;          // handle 0 cooked input not yet delivered
-    bool breakFlag = false;         // DOS 33h Ctrl-Break checking
-    std::map<char, CriticalMark> failingDrives;
-    std::map<std::string, CriticalMark> failingFiles;
-    int criticalErrors = 0;
-    int dosPrompts = 0;             // critical-error prompts the shell's INT 24h handler showed
-    PendingCritical pendingCritical;
-    ProgramInfo program;
-    bool atPrompt = false;
-
     ProgramInfo LoadProgram(const std::string& path, const std::string& tail);
     void Terminate(uint8_t code, uint8_t type, std::optional<uint16_t> keepParagraphs);
     void ShellPrompt();
@@ -389,8 +310,6 @@ public:
                        std::function<void()> fail, bool dataAccess);
     void StartCritical(uint16_t ax, uint8_t errorCode, uint16_t header, std::function<void()> ignore,
                        std::function<void()> fail);
-    uint16_t prnWritten = 0;  // characters of a PRN write already printed before a critical error
-    std::vector<std::string> searchDirs;  // directories of 4Eh searches, by id in the DTA
     void DosOutput(uint8_t ch);
     bool ConsoleKey(uint8_t& ch);     // next console character, false when none
     void WaitForConsole();            // park the DOS call in the wait loop

@@ -43,17 +43,17 @@ ProgramInfo Machine::Load(const std::string& dosPath, const std::string& tail) {
 
 RunResult Machine::Run(Until until) { return impl_->Run(until); }
 
-void Machine::SetLoadHigh(bool on) { impl_->loadHigh = on; }
+void Machine::SetLoadHigh(bool on) { impl_->dos.loadHigh = on; }
 
 RunResult Machine::RunProgram(const std::string& dosPath, const std::string& tail, Until until) {
     Load(dosPath, tail);
     return Run(until);
 }
 
-const ProgramInfo& Machine::Program() const { return impl_->program; }
-bool Machine::AtPrompt() const { return impl_->atPrompt; }
-uint8_t Machine::ReturnCode() const { return impl_->returnCode; }
-uint8_t Machine::ExitType() const { return impl_->exitType; }
+const ProgramInfo& Machine::Program() const { return impl_->dos.program; }
+bool Machine::AtPrompt() const { return impl_->dos.atPrompt; }
+uint8_t Machine::ReturnCode() const { return impl_->dos.returnCode; }
+uint8_t Machine::ExitType() const { return impl_->dos.exitType; }
 
 void Machine::PressKey(std::string_view name) { SendScanCodes(ScanCodesForKey(name)); }
 void Machine::PressKeys(std::string_view list) { SendScanCodes(ScanCodesForKeyList(list)); }
@@ -176,9 +176,9 @@ uint32_t Machine::BiosTicks() const { return uint32_t(impl_->BdaW(0x6C) | (uint3
 uint64_t Machine::InstructionsExecuted() const { return impl_->executed; }
 uint64_t Machine::TicksElapsed() const { return impl_->timer.ticks; }
 
-std::string Machine::Stdout() const { return impl_->stdoutText; }
-void Machine::ClearStdout() { impl_->stdoutText.clear(); }
-std::string Machine::PrnOutput() const { return impl_->prnText; }
+std::string Machine::Stdout() const { return impl_->dos.stdoutText; }
+void Machine::ClearStdout() { impl_->dos.stdoutText.clear(); }
+std::string Machine::PrnOutput() const { return impl_->dos.prnText; }
 const std::vector<PrinterCall>& Machine::PrinterLog() const { return impl_->printer.log; }
 std::string Machine::PrinterReceived() const {
     std::string s;
@@ -194,18 +194,18 @@ void Machine::SetPrinterStatusSequence(const std::vector<uint8_t>& statuses) {
     impl_->printer.statuses.assign(statuses.begin(), statuses.end());
 }
 void Machine::FailDrive(char drive, CriticalFailure failure) {
-    impl_->failingDrives[char(std::toupper(static_cast<unsigned char>(drive)))] = {failure};
+    impl_->dos.failingDrives[char(std::toupper(static_cast<unsigned char>(drive)))] = {failure};
 }
 void Machine::FailFile(const std::string& dosPath, CriticalFailure failure) {
     auto c = FileSystem::Canonical(dosPath);
     if (!c) throw std::invalid_argument("not a DOS path: " + dosPath);
-    impl_->failingFiles[*c] = {failure};
+    impl_->dos.failingFiles[*c] = {failure};
 }
-int Machine::CriticalErrorsRaised() const { return impl_->criticalErrors; }
-int Machine::DosPromptsShown() const { return impl_->dosPrompts; }
-uint8_t Machine::InDosFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->indosOffset)); }
-uint8_t Machine::CriticalErrorFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->critOffset)); }
-uint16_t Machine::CurrentPsp() const { return impl_->currentPsp; }
+int Machine::CriticalErrorsRaised() const { return impl_->dos.criticalErrors; }
+int Machine::DosPromptsShown() const { return impl_->dos.prompts; }
+uint8_t Machine::InDosFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->dos.indosOffset)); }
+uint8_t Machine::CriticalErrorFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->dos.critOffset)); }
+uint16_t Machine::CurrentPsp() const { return impl_->dos.currentPsp; }
 
 void Machine::SetDosCallTicks(uint32_t ticks) { impl_->cfg.dosCallTicks = ticks; }
 void Machine::SetBiosCallTicks(uint8_t vector, uint32_t ticks, int calls) {
