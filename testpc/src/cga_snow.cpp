@@ -45,7 +45,7 @@ void Machine::Impl::NoteStatusRead(uint8_t value) {
 }
 
 void Machine::Impl::OnTextMemoryWrite(uint64_t, int) {
-    const uint8_t mode = Bda(0x49);
+    const uint8_t mode = bda.Byte(bda::kVideoMode);
     if (mode != 2 && mode != 3) return;
     const uint64_t now = PreciseTime();
     if (video->StatusPort(0x3DA, now) & kStatusVerticalSync) return;

@@ -71,6 +71,7 @@ void Check(uc_err err, const char* what) {
 Machine::Impl::Impl(const MachineConfig& config) : cfg(config), video(MakeAdapter(config)) {
     mem = static_cast<uint8_t*>(std::aligned_alloc(4096, kMemorySize));
     std::memset(mem, 0, kMemorySize);
+    bda.Attach(mem);
     Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "uc_open");
     // ROM (video BIOS and system BIOS) is mapped read-only so a guest write there
     // stops the run; the host still writes it through the buffer.
@@ -403,7 +404,7 @@ RunResult Machine::Impl::Run(Until until) {
         if (idle != IdleKind::None) {
             if (!interruptsOn) fail("the guest halted with interrupts disabled");
             const bool keyboardWait = idle == IdleKind::Keyboard || idle == IdleKind::DosConsole;
-            if (keyboardWait && keyboard.Drained() && BiosBufferEmpty()) {
+            if (keyboardWait && keyboard.Drained() && bda.KeyBufferEmpty()) {
                 if (until.kind == Until::Kind::KeyWait) {
                     idle = IdleKind::None;
                     return {StopReason::WaitingForKey, dos.returnCode};
@@ -411,7 +412,7 @@ RunResult Machine::Impl::Run(Until until) {
                 if (until.kind == Until::Kind::Exit)
                     fail("the program waits for a key, but none is left to press (run until exit)");
             }
-            if (keyboardWait && !BiosBufferEmpty()) {
+            if (keyboardWait && !bda.KeyBufferEmpty()) {
                 idle = IdleKind::None;  // a key arrived meanwhile: let the wait loop see it
             } else {
                 skipped += timer.nextTick - Time();

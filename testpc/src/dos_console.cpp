@@ -10,14 +10,14 @@ constexpr uint16_t kFlagZero = 0x0040;
 
 void Machine::Impl::DosOutput(uint8_t ch) {
     if (ch == 9) {
-        uint16_t pos = BdaW(uint16_t(0x50 + 2 * (Bda(0x62) & 7)));
+        uint16_t pos = bda.Cursor(bda.Byte(bda::kActivePage));
         int spaces = 8 - (pos & 0xFF) % 8;
         dos.stdoutText += '\t';
-        for (int i = 0; i < spaces; ++i) TeletypeOut(' ', Bda(0x62), 0, false);
+        for (int i = 0; i < spaces; ++i) TeletypeOut(' ', bda.Byte(bda::kActivePage), 0, false);
         return;
     }
     dos.stdoutText += char(ch);
-    TeletypeOut(ch, Bda(0x62), 0, false);
+    TeletypeOut(ch, bda.Byte(bda::kActivePage), 0, false);
 }
 
 bool Machine::Impl::ConsoleKey(uint8_t& ch) {
@@ -58,8 +58,8 @@ static void CtrlC(Machine::Impl& m) {
 }
 
 bool Machine::Impl::CtrlCWaiting() {
-    if (BiosBufferEmpty() || uint8_t(BdaW(BdaW(0x1A))) != 3) return false;
-    PopBiosKey();
+    if (bda.KeyBufferEmpty() || uint8_t(bda.PeekKey()) != 3) return false;
+    bda.PopKey();
     CtrlC(*this);
     return true;
 }
@@ -173,8 +173,8 @@ void Machine::Impl::DosConsoleFunction(uint8_t function) {
                 return;
             }
             call.keyStatusKnown = false;
-            if (call.keyReady && !BiosBufferEmpty() && uint8_t(BdaW(BdaW(0x1A))) == 3) {
-                PopBiosKey();
+            if (call.keyReady && !bda.KeyBufferEmpty() && uint8_t(bda.PeekKey()) == 3) {
+                bda.PopKey();
                 CtrlC(*this);
                 return;
             }
@@ -182,7 +182,7 @@ void Machine::Impl::DosConsoleFunction(uint8_t function) {
             return;
         }
         case 0x0C: {
-            SetBdaW(0x1A, BdaW(0x1C));
+            bda.SetWord(bda::kKeyHead, bda.Word(bda::kKeyTail));
             dos.keyLatched = false;
             dos.pendingExtended = 0;
             uint8_t next = al();

@@ -379,7 +379,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
             }
             if (sub == 0x01) return DosReturn(false);
             if (sub == 0x06) {
-                bool ready = f.device == OpenFile::Device::Console ? !BiosBufferEmpty() || dos.keyLatched : true;
+                bool ready = f.device == OpenFile::Device::Console ? !bda.KeyBufferEmpty() || dos.keyLatched : true;
                 if (f.device == OpenFile::Device::None) {
                     FileEntry* e = fs.Find(f.path);
                     ready = e && f.position < e->data.size();

@@ -722,7 +722,7 @@ void Machine::Impl::Int21() {
             return;
         case 0x2A: SetCX(2025); SetDX(0x0101); SetAL(3); return;  // Wednesday, 1 Jan 2025
         case 0x2C: {
-            uint32_t t = BdaW(0x6C) | (uint32_t(BdaW(0x6E)) << 16);
+            uint32_t t = bda.Ticks();
             uint32_t hundredths = uint32_t(uint64_t(t) * 1000000 / 182065);  // 18.2065 ticks a second
             SetCH(uint8_t(hundredths / 360000 % 24));
             SetCL(uint8_t(hundredths / 6000 % 60));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testpc/machine.h"
+#include "bios_data.h"
 #include "dos.h"
 #include "keyboard.h"
 #include "mouse.h"
@@ -60,10 +61,7 @@ public:
     }
     void Ww(uint32_t lin, uint16_t v) { Wb(lin, uint8_t(v)); Wb(lin + 1, uint8_t(v >> 8)); }
     static uint32_t Lin(uint16_t seg, uint16_t off) { return (uint32_t(seg) << 4) + off; }
-    uint8_t Bda(uint16_t off) const { return Rb(0x400 + off); }
-    uint16_t BdaW(uint16_t off) const { return Rw(0x400 + off); }
-    void SetBda(uint16_t off, uint8_t v) { Wb(0x400 + off, v); }
-    void SetBdaW(uint16_t off, uint16_t v) { Ww(0x400 + off, v); }
+    BiosDataArea bda;
     void DropCode(uint32_t begin, uint32_t end);  // host wrote guest code
 
     // --- registers ---
@@ -199,9 +197,6 @@ public:
     // --- keyboard controller and BIOS keyboard ---
     KeyboardController keyboard;
     void FeedKeyboard();           // next scan code into the controller when it is free
-    bool BiosBufferEmpty() const { return BdaW(0x1A) == BdaW(0x1C); }
-    bool PushBiosKey(uint16_t key);
-    uint16_t PopBiosKey();
     void Int09();
     void Int16();
     void TranslateScan(uint8_t scan, bool extended);

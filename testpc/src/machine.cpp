@@ -65,7 +65,7 @@ void Machine::SendScanCodes(const std::vector<uint8_t>& codes) {
     impl_->FeedKeyboard();
 }
 void Machine::PutKeyInBuffer(uint16_t key) {
-    if (!impl_->PushBiosKey(key)) throw std::runtime_error("BIOS keyboard buffer full");
+    if (!impl_->bda.PushKey(key)) throw std::runtime_error("BIOS keyboard buffer full");
 }
 bool Machine::KeysPending() const { return !impl_->keyboard.Drained(); }
 
@@ -81,7 +81,7 @@ bool Machine::MouseCursorVisible() const {
 
 int Machine::TextRows() const { return impl_->Rows(); }
 int Machine::TextColumns() const { return impl_->Columns(); }
-uint8_t Machine::VideoMode() const { return impl_->Bda(0x49); }
+uint8_t Machine::VideoMode() const { return impl_->bda.Byte(bda::kVideoMode); }
 
 namespace {
 void CheckCell(const Machine& m, int row, int column) {
@@ -92,13 +92,13 @@ void CheckCell(const Machine& m, int row, int column) {
 
 uint8_t Machine::CharAt(int row, int column) const {
     CheckCell(*this, row, column);
-    uint32_t base = Impl::Lin(impl_->TextSegment(), impl_->PageOffset(impl_->Bda(0x62)));
+    uint32_t base = Impl::Lin(impl_->TextSegment(), impl_->PageOffset(impl_->bda.Byte(bda::kActivePage)));
     return impl_->Rb(base + ((row - 1) * TextColumns() + (column - 1)) * 2);
 }
 
 uint8_t Machine::AttributeAt(int row, int column) const {
     CheckCell(*this, row, column);
-    uint32_t base = Impl::Lin(impl_->TextSegment(), impl_->PageOffset(impl_->Bda(0x62)));
+    uint32_t base = Impl::Lin(impl_->TextSegment(), impl_->PageOffset(impl_->bda.Byte(bda::kActivePage)));
     return impl_->Rb(base + ((row - 1) * TextColumns() + (column - 1)) * 2 + 1);
 }
 
@@ -129,12 +129,12 @@ std::string Machine::ScreenUtf8() const {
 
 Cursor Machine::CursorState() const {
     Cursor c;
-    uint8_t page = impl_->Bda(0x62);
-    uint16_t pos = impl_->BdaW(uint16_t(0x50 + 2 * (page & 7)));
+    uint8_t page = impl_->bda.Byte(bda::kActivePage);
+    uint16_t pos = impl_->bda.Cursor(page);
     c.row = (pos >> 8) + 1;
     c.column = (pos & 0xFF) + 1;
-    c.startLine = impl_->Bda(0x61);
-    c.endLine = impl_->Bda(0x60);
+    c.startLine = impl_->bda.Byte(bda::kCursorStart);
+    c.endLine = impl_->bda.Byte(bda::kCursorEnd);
     c.hidden = (c.startLine & 0x20) != 0;
     return c;
 }
@@ -172,7 +172,7 @@ uint32_t Machine::Vector(uint8_t n) const { return (uint32_t(impl_->VectorSeg(n)
 void Machine::SetAllowedWrites(const std::vector<AddressRange>& ranges) { impl_->SetAllowedWrites(ranges); }
 void Machine::GuardVideoWrites(const VideoWriteGuard& guard) { impl_->SetVideoGuard(guard); }
 
-uint32_t Machine::BiosTicks() const { return uint32_t(impl_->BdaW(0x6C) | (uint32_t(impl_->BdaW(0x6E)) << 16)); }
+uint32_t Machine::BiosTicks() const { return uint32_t(impl_->bda.Ticks()); }
 uint64_t Machine::InstructionsExecuted() const { return impl_->executed; }
 uint64_t Machine::TicksElapsed() const { return impl_->timer.ticks; }
 

@@ -47,11 +47,12 @@ void Machine::Impl::InitMouse() {
 
 void Machine::Impl::DrawPointer() {
     if (cfg.mouse != MouseMode::Present || mouse.showCount < 0 || mouse.pointerDrawn) return;
-    const uint8_t mode = Bda(0x49);
+    const uint8_t mode = bda.Byte(bda::kVideoMode);
     if (mode > 3 && mode != 7) return;  // the text pointer only
     const int cellWidth = Columns() == 40 ? 16 : 8;
     const int row = std::min(mouse.y / 8, Rows() - 1), column = std::min(mouse.x / cellWidth, Columns() - 1);
-    mouse.pointerAt = Lin(TextSegment(), PageOffset(Bda(0x62))) + uint32_t((row * Columns() + column) * 2);
+    const uint32_t page = Lin(TextSegment(), PageOffset(bda.Byte(bda::kActivePage)));
+    mouse.pointerAt = page + uint32_t((row * Columns() + column) * 2);
     mouse.pointerSaved = Rw(mouse.pointerAt);
     Ww(mouse.pointerAt, uint16_t((mouse.pointerSaved & mouse.screenMask) ^ mouse.cursorMask));
     mouse.pointerDrawn = true;

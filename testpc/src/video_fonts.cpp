@@ -21,7 +21,7 @@ void Machine::Impl::CharacterGenerator() {
     const bool vga = cfg.adapter != Adapter::EgaColour && cfg.adapter != Adapter::EgaMono;
     auto unknown = [&] { FaultHere("INT 10h function AX=" + Hex4(ax()) + " is not implemented in the test PC"); };
     if (sub == kFontInformation) {
-        SetCX(Bda(0x85));
+        SetCX(bda.Byte(bda::kCharHeight));
         SetDL(uint8_t(Rows() - 1));
         SetSeg(UC_X86_REG_ES, kRomSegment);
         SetBP(0xC000);
@@ -36,9 +36,9 @@ void Machine::Impl::CharacterGenerator() {
             case 0x23: height = 8; break;
             default: if (!vga) return; height = 16; break;  // 24h
         }
-        SetBda(0x85, height);
+        bda.SetByte(bda::kCharHeight, height);
         const uint8_t rows = bl() == 0 ? dl() : bl() < 4 ? kGraphicsRows[bl()] : 25;
-        SetBda(0x84, uint8_t(rows - 1));
+        bda.SetByte(bda::kLastRow, uint8_t(rows - 1));
         return;
     }
     const uint8_t load = sub & 0x0F;
@@ -51,9 +51,9 @@ void Machine::Impl::CharacterGenerator() {
     if (load == kRom8x16 && !vga) return;  // the EGA has no 8x16 font
     if (!(sub & kReload) || height == 0) return;
     const int rows = textScanLines / height;
-    SetBda(0x84, uint8_t(rows - 1));
-    SetBda(0x85, height);
-    SetBdaW(0x4C, uint16_t(rows * Columns() * 2 + 256));
+    bda.SetByte(bda::kLastRow, uint8_t(rows - 1));
+    bda.SetByte(bda::kCharHeight, height);
+    bda.SetWord(bda::kPageSize, uint16_t(rows * Columns() * 2 + 256));
 }
 
 }  // namespace testpc
