@@ -40,8 +40,8 @@ void Machine::Impl::WatchCgaSnow() {
 
 void Machine::Impl::NoteStatusRead(uint8_t value) {
     if (cfg.adapter != Adapter::Cga) return;
-    retraceSeen = value & kStatusRetrace;
-    retraceSeenAt = Time();
+    snow.retraceSeen = value & kStatusRetrace;
+    snow.retraceSeenAt = Time();
 }
 
 void Machine::Impl::OnTextMemoryWrite(uint64_t, int) {
@@ -50,11 +50,11 @@ void Machine::Impl::OnTextMemoryWrite(uint64_t, int) {
     const uint64_t now = PreciseTime();
     if (video->StatusPort(0x3DA, now) & kStatusVerticalSync) return;
     // A horizontal retrace takes one write, made within the scan line of its status read.
-    if (retraceSeen && now <= retraceSeenAt + kLineInstructions) {
-        retraceSeen = false;
+    if (snow.retraceSeen && now <= snow.retraceSeenAt + kLineInstructions) {
+        snow.retraceSeen = false;
         return;
     }
-    ++snowWrites;
+    ++snow.writes;
 }
 
 }  // namespace testpc

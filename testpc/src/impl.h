@@ -15,6 +15,7 @@
 
 #include "testpc/machine.h"
 #include "bios_data.h"
+#include "cga_snow.h"
 #include "dos.h"
 #include "keyboard.h"
 #include "mouse.h"
@@ -183,9 +184,7 @@ public:
     uint64_t blockStartTime = 0;     // the instruction clock at the start of the running block
     uint32_t blockStartAddress = 0;
     uint64_t PreciseTime() const;    // at the current instruction (exact in memory hooks)
-    uint64_t snowWrites = 0;
-    bool retraceSeen = false;        // the last status read found a retrace not yet written in
-    uint64_t retraceSeenAt = 0;
+    CgaSnow snow;
     void WatchCgaSnow();
     void NoteStatusRead(uint8_t value);
     void OnTextMemoryWrite(uint64_t address, int size);

@@ -214,7 +214,7 @@ void Machine::SetBiosCallTicks(uint8_t vector, uint32_t ticks, int calls) {
     it->second.ticks = ticks;
     it->second.calls = calls;
 }
-uint64_t Machine::SnowWrites() const { return impl_->snowWrites; }
+uint64_t Machine::SnowWrites() const { return impl_->snow.writes; }
 uint64_t Machine::InterruptsIssued(uint8_t n) const { return impl_->handlerCalls[n]; }
 uint64_t Machine::IntInstructions(uint8_t n) const { return impl_->intInstructions[n]; }
 
