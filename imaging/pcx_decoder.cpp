@@ -1,0 +1,358 @@
+#include "pcx_decoder.h"
+#include "colour_reduction.h"
+#include "palette.h"
+
+namespace {
+
+constexpr uint8_t kPcxMarker = 0x0A;
+constexpr uint16_t kVersionOffset = 0x01, kEncodingOffset = 0x02, kBitsOffset = 0x03;
+constexpr uint16_t kXMinOffset = 0x04, kYMinOffset = 0x06, kXMaxOffset = 0x08, kYMaxOffset = 0x0A;
+constexpr uint16_t kPlanesOffset = 0x41, kBytesPerLineOffset = 0x42;
+constexpr uint8_t kRunFlags = 0xC0, kRunLength = 0x3F;
+constexpr uint16_t kSmallestReadBuffer = 256;
+
+uint16_t Word(const uint8_t* bytes, uint16_t at) {
+    return uint16_t(bytes[at] | bytes[at + 1] << 8);
+}
+
+uint16_t Smaller(uint32_t a, uint32_t b) { return uint16_t(a < b ? a : b); }
+
+// Moves the unread bytes to the front and fills the rest; the bytes
+// available afterwards.
+uint16_t Refill(Decoder& d) {
+    uint16_t left = uint16_t(d.end - d.at);
+    if (d.ended) return left;
+    for (uint16_t i = 0; i < left; ++i) d.buffer[i] = d.buffer[d.at + i];
+    d.at = 0;
+    d.end = left;
+    int16_t got = ReadSource(d.handle, d.buffer + left, uint16_t(d.capacity - left));
+    if (got <= 0) {
+        d.ended = true;
+        d.failed = got < 0;
+    } else {
+        d.end = uint16_t(left + got);
+    }
+    return d.end;
+}
+
+}  // namespace
+
+bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
+    uint16_t xMin = Word(h, kXMinOffset), xMax = Word(h, kXMaxOffset);
+    uint16_t yMin = Word(h, kYMinOffset), yMax = Word(h, kYMaxOffset);
+    f.bitsPerPixel = h[kBitsOffset];
+    f.planes = h[kPlanesOffset];
+    f.bytesPerLine = Word(h, kBytesPerLineOffset);
+    f.version = h[kVersionOffset];
+    f.uncompressed = h[kEncodingOffset] == 0;
+    // 65535 wide is 65536 pixels; keep the size in 16 bits, the clipping
+    // never needs more.
+    f.width = uint16_t(xMax - xMin) == 0xFFFF ? 0xFFFF : uint16_t(xMax - xMin + 1);
+    f.height = uint16_t(yMax - yMin) == 0xFFFF ? 0xFFFF : uint16_t(yMax - yMin + 1);
+    if (h[0] != kPcxMarker || xMin > xMax || yMin > yMax || f.bytesPerLine == 0) return false;
+    switch (f.bitsPerPixel) {
+        case 1: return f.planes >= 1 && f.planes <= 4;
+        case 2:
+        case 4: return f.planes == 1;
+        case 8: return f.planes == 1 || f.planes == 3 || f.planes == 4;
+        default: return false;
+    }
+}
+
+void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity,
+                  bool uncompressed) {
+    // Reads report their size as a positive 16-bit count.
+    if (capacity > 0x7FFF) capacity = 0x7FFF;
+    d = Decoder{handle, buffer, capacity, 0, 0, 0, 0, uncompressed, false, false};
+}
+
+namespace {
+
+// Four bytes of which none is a run flag (both top bits set).
+constexpr bool NoFlagIn(uint32_t four) { return (four & (four << 1) & 0x80808080u) == 0; }
+
+// Decodes literals four at a time and each run at once, its value stored
+// four bytes at a time into the room past the end. Stops with fewer than
+// four bytes to go, past the end after a run, or after an empty run.
+uint8_t* FastRow(const uint8_t*& from, uint8_t* out, uint8_t* const end) {
+    const uint8_t* p = from;
+    uint8_t* const lastFour = end - 4;
+    while (out <= lastFour) {
+        if (*p < kRunFlags) {
+            uint32_t four;
+            __builtin_memcpy(&four, p, 4);
+            __builtin_memcpy(out, &four, 4);
+            uint32_t flags = four & (four << 1) & 0x80808080u;
+            if (flags == 0) {
+                p += 4;
+                out += 4;
+                continue;
+            }
+            // The literals before the flag; then the run, which may start
+            // up to three bytes before the end.
+            uint16_t literals = uint16_t(__builtin_ctz(flags) >> 3);
+            p += literals;
+            out += literals;
+        }
+        uint16_t n = uint16_t(*p & kRunLength);
+        if (n == 0) {
+            p += 2;
+            break;
+        }
+        uint32_t fill = p[1] * 0x01010101u;
+        p += 2;
+        uint8_t* q = out;
+        out += n;
+        do {
+            __builtin_memcpy(q, &fill, 4);
+            q += 4;
+        } while (q < out);
+    }
+    from = p;
+    return out;
+}
+
+}  // namespace
+
+uint16_t Expand(Decoder& d, uint8_t* out, uint16_t count) {
+    uint8_t* const end = out + count;
+    while (out < end) {
+        if (d.runLeft != 0) {
+            uint16_t n = d.runLeft;
+            if (n > end - out) n = uint16_t(end - out);
+            __builtin_memset(out, d.runValue, n);
+            out += n;
+            d.runLeft = uint8_t(d.runLeft - n);
+            continue;
+        }
+        uint16_t available = uint16_t(d.end - d.at);
+        if (available < 2 && (available = Refill(d)) == 0) break;
+        const uint8_t* p = d.buffer + d.at;
+        if (d.uncompressed || available == 1) {
+            // Raw bytes; or the last byte of the data, which must not be a flag.
+            uint16_t n = available < end - out ? available : uint16_t(end - out);
+            if (!d.uncompressed && *p >= kRunFlags) break;
+            __builtin_memcpy(out, p, n);
+            out += n;
+            d.at = uint16_t(d.at + n);
+            continue;
+        }
+        if (available >= 2 * uint16_t(end - out) + 4) {
+            // The rest of the row is surely in the buffer (at most two bytes
+            // a pixel, and four read ahead) and `out` has room past its end.
+            // What a run writes past the end is carried to the next row.
+            out = FastRow(p, out, end);
+            if (out > end) {
+                d.runLeft = uint8_t(out - end);
+                d.runValue = p[-1];
+                out = end;
+            }
+        }
+        // Byte by byte near the end of the buffer or of the row, while a
+        // flag's value byte is surely there.
+        const uint8_t* const last = d.buffer + d.end - 1;
+        while (out < end && p < last) {
+            uint8_t b = *p;
+            if (b < kRunFlags) {
+                *out++ = b;
+                ++p;
+                continue;
+            }
+            uint8_t n = uint8_t(b & kRunLength);
+            uint8_t value = p[1];
+            p += 2;
+            uint16_t room = uint16_t(end - out);
+            if (n > room) {
+                d.runLeft = uint8_t(n - room);
+                d.runValue = value;
+                n = uint8_t(room);
+            }
+            __builtin_memset(out, value, n);
+            out += n;
+        }
+        d.at = uint16_t(p - d.buffer);
+    }
+    return uint16_t(count - (end - out));
+}
+
+// Drops `count` bytes of the stream; false when the data ended first.
+bool Skip(Decoder& d, uint16_t count) {
+    uint8_t scratch[64 + kExpandSlack];
+    while (count != 0) {
+        uint16_t n = count < 64 ? count : uint16_t(64);
+        if (Expand(d, scratch, n) != n) return false;
+        count = uint16_t(count - n);
+    }
+    return true;
+}
+
+bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint16_t stride,
+             uint8_t* line) {
+    // The whole scan line as one stream, when it is kept whole.
+    if (stride == f.bytesPerLine && planes == f.planes) {
+        uint16_t bytes = uint16_t(planes * stride);
+        return Expand(d, line, bytes) == bytes;
+    }
+    for (uint8_t p = 0; p < f.planes; ++p) {
+        if (p >= planes) {
+            if (!Skip(d, f.bytesPerLine)) return false;
+            continue;
+        }
+        if (Expand(d, line + p * stride, keep) != keep) return false;
+        if (f.bytesPerLine > keep && !Skip(d, uint16_t(f.bytesPerLine - keep))) return false;
+    }
+    return true;
+}
+
+uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
+    // Whole when that takes no more room than planes kept apart.
+    uint16_t apart = uint16_t(keep + kExpandSlack);
+    return planes == f.planes && !zeroPlanes && f.bytesPerLine <= apart ? f.bytesPerLine : apart;
+}
+
+void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f, uint16_t count,
+                   uint8_t* indexes) {
+    const uint8_t bits = f.bitsPerPixel;
+    const uint8_t mask = uint8_t((1u << bits) - 1);
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t bit = uint16_t(i * bits);
+        uint8_t shift = uint8_t(8 - bits - (bit & 7));
+        uint8_t index = 0;
+        for (uint8_t p = 0; p < f.planes; ++p)
+            index = uint8_t(index | ((line[p * stride + (bit >> 3)] >> shift) & mask) << (p * bits));
+        indexes[i] = index;
+    }
+}
+
+namespace {
+
+// Packs indexes into the surface's pixels from pixel `first` of the output
+// on (earlier pixels 0): `stride` bytes a plane.
+void PackIndexes(const uint8_t* indexes, uint16_t count, uint16_t first, const Surface& s,
+                 uint8_t* out, uint16_t stride) {
+    const uint8_t bits = s.bitsPerPixel;
+    const uint8_t mask = uint8_t((1u << bits) - 1);
+    __builtin_memset(out, 0, uint16_t(stride * s.planes));
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t bit = uint16_t((first + i) * bits);
+        uint8_t shift = uint8_t(8 - bits - (bit & 7));
+        uint8_t index = indexes[i];
+        for (uint8_t p = 0; p < s.planes; ++p) {
+            out[p * stride + (bit >> 3)] |= uint8_t(((index >> (p * bits)) & mask) << shift);
+        }
+    }
+}
+
+// Work area, cut from its end towards its start; the read buffer gets what
+// is left.
+struct Carver {
+    uint8_t* base;
+    uint16_t left;
+    uint8_t* Take(uint16_t bytes) {
+        bytes = uint16_t((bytes + 1) & ~1u);  // words stay aligned
+        if (bytes > left) {
+            left = 0;
+            return nullptr;
+        }
+        left = uint16_t(left - bytes);
+        return base + left;
+    }
+};
+
+}  // namespace
+
+int16_t ReadPicture(int16_t handle, uint8_t* header, PictureFormat& f) {
+    int16_t got = ReadSource(handle, header, kPcxHeaderBytes);
+    if (got < 0) return kDecodeDataEnded;
+    if (got != int16_t(kPcxHeaderBytes) || !ReadPictureFormat(header, f)) return kDecodeNotPcx;
+    return kDecodeOk;
+}
+
+int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, uint8_t* work,
+                    uint16_t workBytes) {
+    if (workBytes < kPcxHeaderBytes) return kDecodeNoRoom;
+    uint8_t* const header = work;
+    PictureFormat f;
+    int16_t result = ReadPicture(handle, header, f);
+    if (result != kDecodeOk) return result;
+    if (x >= s.width || y >= s.height) return kDecodeOk;
+
+    const uint8_t perByte = uint8_t(8 / s.bitsPerPixel);
+    uint16_t columns = Smaller(Smaller(f.width, s.width - x),
+                               uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
+    const uint16_t rows = Smaller(f.height, s.height - y);
+    const uint16_t keep = uint16_t((uint32_t(columns) * f.bitsPerPixel + 7) / 8);
+    const bool reduce = NeedsReduction(f, s);
+    const bool native = !reduce && f.bitsPerPixel == s.bitsPerPixel &&
+                        (f.planes == s.planes || s.planes == 4) && x % perByte == 0;
+    // True colour's fourth plane is alpha: dropped.
+    const uint8_t keptPlanes = IsTrueColour(f) ? 3 : f.planes;
+    const uint8_t linePlanes = native ? s.planes : keptPlanes;
+
+    Carver carve{work, uint16_t(workBytes & ~1u)};
+    uint8_t *colours = nullptr, *source = nullptr, *nearest = nullptr;
+    if (reduce) {
+        // The colours first: choosing them decodes the picture once through
+        // all the rest of the area.
+        colours = carve.Take(kPaletteTableBytes);
+        source = carve.Take(kPaletteTableBytes);
+        if (!colours || !source) return kDecodeNoRoom;
+        result = PictureColours(handle, header, f, s, source, colours, work, carve.left);
+        if (result != kDecodeOk) return result;
+        nearest = carve.Take(kColourBins);
+        if (nearest) BuildNearestTable(colours, TargetFor(s).count, nearest);
+    }
+    int16_t* errors = reduce ? reinterpret_cast<int16_t*>(carve.Take(uint16_t((columns + 2) * 6)))
+                             : nullptr;
+    if (errors) __builtin_memset(errors, 0, uint16_t((columns + 2) * 6));
+    const uint16_t stride = RowStride(f, keptPlanes, keep, linePlanes > keptPlanes);
+    uint8_t* line = carve.Take(uint16_t(linePlanes * stride + kExpandSlack));
+    uint8_t* indexes = nullptr;
+    uint8_t* out = nullptr;
+    uint16_t outBytes = 0;
+    if (!native) {
+        outBytes = uint16_t((x % perByte + columns + perByte - 1) / perByte);
+        indexes = carve.Take(columns);
+        out = s.bitsPerPixel == 8 ? indexes : carve.Take(uint16_t(outBytes * s.planes));
+    }
+    if (carve.left < kSmallestReadBuffer) return kDecodeNoRoom;
+
+    // Mono screens show 1 as white: a picture whose colour 0 is the bright
+    // one is drawn inverted, so it looks as it should.
+    const bool invert = !reduce && s.bitsPerPixel * s.planes == 1 &&
+                        header[16] + header[17] + header[18] > header[19] + header[20] + header[21];
+    // Padding bits of the last byte of a plane are not part of the picture.
+    const uint8_t lastBits = uint8_t((columns * f.bitsPerPixel) & 7);
+    const uint8_t lastMask = lastBits ? uint8_t(0xFF << (8 - lastBits)) : uint8_t(0xFF);
+
+    if (linePlanes > keptPlanes) __builtin_memset(line, 0, uint16_t(linePlanes * stride));
+    Decoder d;
+    StartDecoder(d, handle, work, carve.left, f.uncompressed);
+    const SourceRow row{line, line + stride, line + 2 * stride, IsTrueColour(f) ? nullptr : source};
+    for (uint16_t r = 0; r < rows; ++r) {
+        if (!ReadRow(d, f, keptPlanes, keep, stride, line)) return kDecodeDataEnded;
+        if (native) {
+            for (uint8_t p = 0; p < keptPlanes; ++p) {
+                uint8_t* plane = line + p * stride;
+                if (invert)
+                    for (uint16_t i = 0; i < keep; ++i) plane[i] = uint8_t(~plane[i]);
+                plane[keep - 1] &= lastMask;
+            }
+            PutScreenRow(uint16_t(y + r), uint16_t(x / perByte), line, keep, stride);
+            continue;
+        }
+        if (reduce) {
+            if (!IsTrueColour(f)) UnpackIndexes(line, stride, f, columns, indexes);
+            SourceRow from = row;
+            if (!IsTrueColour(f)) from.first = indexes;
+            DitherRow(from, columns, colours, nearest, errors, indexes);
+        } else {
+            UnpackIndexes(line, stride, f, columns, indexes);
+            if (invert)
+                for (uint16_t i = 0; i < columns; ++i) indexes[i] ^= 1;
+        }
+        if (out != indexes) PackIndexes(indexes, columns, x % perByte, s, out, outBytes);
+        PutScreenRow(uint16_t(y + r), uint16_t(x / perByte), out, outBytes, outBytes);
+    }
+    return kDecodeOk;
+}
