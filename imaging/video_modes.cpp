@@ -119,6 +119,8 @@ uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     return Interrupt(0x10, ax, bx, cx, dx).ax;
 }
 
+uint16_t VideoBios(uint16_t ax) { return VideoBios(ax, 0); }
+
 uint8_t ChipsPresent() {
     if (Kit.chipsProbed) return Kit.chips;
     Kit.chipsProbed = true;
