@@ -10,6 +10,11 @@
 #include "show_image.h"
 #include "xfile.h"
 
+extern "C" char __setup_start[], __setup_end[];
+
+// Start-up only: laid over the kit work area once GLANCE stays resident.
+#define STARTUP_ONLY __attribute__((section(".setup.text"), noinline))
+
 namespace {
 constexpr uint16_t kScreenBytes = 4000;  // 80 x 25 cells
 constexpr uint16_t kScreenBufferParagraphs = kScreenBytes / 16 + 1;
@@ -48,7 +53,8 @@ static_assert(sizeof(KitWork) == kKitWorkBytes, "the rows beyond end the work ar
 static_assert(kListingEntries >= 1025, "room for 1,024 names and the work entry");
 
 int16_t PaletteBuffer[kPaletteWords];
-KitWork KitWorkArea;
+// Holds the start-up code until the first pop-up clears it.
+__attribute__((section(".bss.setup_area.KitWorkArea"))) KitWork KitWorkArea;
 
 namespace {
 // At a fixed place, so every start with the same hot key finds a resident
@@ -89,7 +95,7 @@ void PlaceCursor(uint8_t page, CursorPlace at) {
     CallInterrupt(0x10, regs);
 }
 
-void Say(TextView line) {
+STARTUP_ONLY void Say(TextView line) {
     WriteHandle(1, line);
     WriteHandle(1, Literal("\r\n"));
 }
@@ -169,6 +175,8 @@ extern "C" void PopupBody() {
         PopDown();
     }
     SetTypeAheadAside();
+    // Nothing of the start-up code laid over the work area outlives it.
+    __builtin_memset(__setup_start, 0, uint16_t(__setup_end - __setup_start));
     TextGeometry geometry = ReadGeometry();
     ScreenArea area = ActivePageArea(geometry);
     uint8_t page = ActivePageNumber();
@@ -188,7 +196,7 @@ extern "C" void PopupBody() {
     PopDown();
 }
 
-extern "C" int ProgramMain() {
+extern "C" STARTUP_ONLY int ProgramMain() {
     OwnPsp = ProgramPsp();
     DosVersion = CallDos(0x3000).ax;
     if (uint8_t(DosVersion) == 2 && LocateCriticalFlag() == 0) {
