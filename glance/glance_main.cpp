@@ -14,6 +14,15 @@ extern "C" char __setup_start[], __setup_end[];
 
 // Start-up only: laid over the kit work area once GLANCE stays resident.
 #define STARTUP_ONLY __attribute__((section(".setup.text"), noinline))
+#define STARTUP_TEXT(name, text) __attribute__((section(".setup.rodata"))) constexpr char name[] = text
+
+namespace {
+STARTUP_TEXT(kOldDos, "GLANCE cannot run on this version of DOS.");
+STARTUP_TEXT(kNoBufferMemory, "GLANCE: not enough memory for its screen buffer; not installed.");
+STARTUP_TEXT(kSameKeyResident, "GLANCE with this hot key is already resident.");
+STARTUP_TEXT(kBannerStart, "GLANCE (c) The GLANCE authors - press ");
+STARTUP_TEXT(kBannerEnd, " to activate");
+}  // namespace
 
 namespace {
 constexpr uint16_t kScreenBytes = 4000;  // 80 x 25 cells
@@ -200,7 +209,7 @@ extern "C" STARTUP_ONLY int ProgramMain() {
     OwnPsp = ProgramPsp();
     DosVersion = CallDos(0x3000).ax;
     if (uint8_t(DosVersion) == 2 && LocateCriticalFlag() == 0) {
-        Say(Literal("GLANCE cannot run on this version of DOS."));
+        Say(Literal(kOldDos));
         return 1;
     }
     Registers shrink;
@@ -210,9 +219,9 @@ extern "C" STARTUP_ONLY int ProgramMain() {
     CallInterrupt(0x21, shrink);
 
     const HotKeyChoice& key = ChooseHotKey(CommandTail());
-    Banner.Assign(Literal("GLANCE (c) The GLANCE authors - press "));
+    Banner.Assign(Literal(kBannerStart));
     Banner.Append(key.name);
-    Banner.Append(Literal(" to activate"));
+    Banner.Append(Literal(kBannerEnd));
 
     CursorPlace cursor = ReadCursor();
     WriteHandle(1, Literal("\r\n"));
@@ -221,14 +230,14 @@ extern "C" STARTUP_ONLY int ProgramMain() {
 
     Registers buffer = CallDos(0x4800, kScreenBufferParagraphs);
     if (buffer.Carry()) {
-        Say(Literal("GLANCE: not enough memory for its screen buffer; not installed."));
+        Say(Literal(kNoBufferMemory));
         return 1;
     }
     ScreenBuffer = buffer.ax;
     ScreenSegment = PeekByte(0x40, 0x63) == kMonochromeCrtcLow ? kMonochromeScreen : kColourScreen;
 
     if (Install(key.hotKey, Banner.text, Banner.length) != kInstalled) {
-        Say(Literal("GLANCE with this hot key is already resident."));
+        Say(Literal(kSameKeyResident));
         return 1;
     }
     KeepResident(Banner.text, Banner.length, ResidentParagraphs());
