@@ -104,6 +104,12 @@ void PlaceCursor(uint8_t page, CursorPlace at) {
     CallInterrupt(0x10, regs);
 }
 
+STARTUP_ONLY void ComposeBanner(TextView keyName) {
+    Banner.Clear();
+    const TextView parts[] = {Literal(kBannerStart), keyName, Literal(kBannerEnd)};
+    for (TextView part : parts) Banner.Append(part);
+}
+
 STARTUP_ONLY void Say(TextView line) {
     WriteHandle(1, line);
     WriteHandle(1, Literal("\r\n"));
@@ -219,9 +225,7 @@ extern "C" STARTUP_ONLY int ProgramMain() {
     CallInterrupt(0x21, shrink);
 
     const HotKeyChoice& key = ChooseHotKey(CommandTail());
-    Banner.Assign(Literal(kBannerStart));
-    Banner.Append(key.name);
-    Banner.Append(Literal(kBannerEnd));
+    ComposeBanner(key.name);
 
     CursorPlace cursor = ReadCursor();
     WriteHandle(1, Literal("\r\n"));
