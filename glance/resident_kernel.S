@@ -73,37 +73,10 @@ SavedPsp:           .word 0
 SavedDta:           .word 0, 0
 /* The interrupted program's Ctrl-C vector while the pop-up has its own. */
 SavedBreakVector:   .word 0, 0
-/* Start-up only: the DOS 5 upper-memory link to give back, FFFFh none. */
-UmbLinkWas:         .word 0xFFFF
 /* The pop-up body is 386 code: the interrupted program's 32-bit state
    (high register halves, FS, GS, the high half of ESP) must survive it. */
 SavedEspHigh:       .word 0
 
-/* Vector, slot and handler, in the order Install takes them over. */
-HookTable:
-    .byte 0x08, 0 * 4
-    .word TimerHandler
-    .byte 0x10, 2 * 4
-    .word VideoHandler
-    .byte 0x13, 3 * 4
-    .word DiskHandler
-    .byte 0x14, 4 * 4
-    .word SerialHandler
-    .byte 0x16, 5 * 4
-    .word KeyboardServicesHandler
-    .byte 0x17, 6 * 4
-    .word PrinterHandler
-    .byte 0x21, 7 * 4
-    .word DosHandler
-    .byte 0x25, 8 * 4
-    .word AbsoluteReadHandler
-    .byte 0x26, 9 * 4
-    .word AbsoluteWriteHandler
-    .byte 0x28, 10 * 4
-    .word IdleHandler
-    .byte 0x09, 1 * 4                       /* last: armed when all is set */
-    .word KeyboardHandler
-HookTableEnd:
 
 /* ---- Keyboard interrupt 09h ----------------------------------------- */
     .globl KeyboardHandler, AckKeyboard, TimerHandler, IdleHandler
@@ -499,6 +472,40 @@ LowerCriticalFlag:
 1:  ret
 
 /* ---- Called from the start-up (C++) --------------------------------- */
+/* Used only before GLANCE stays: laid with the start-up code over the kit
+   work area, which the first pop-up clears. KeepResident ends the program
+   there and never returns. */
+    .section .setup.text.resident_kernel, "ax"
+
+/* Vector, slot and handler, in the order Install takes them over. */
+HookTable:
+    .byte 0x08, 0 * 4
+    .word TimerHandler
+    .byte 0x10, 2 * 4
+    .word VideoHandler
+    .byte 0x13, 3 * 4
+    .word DiskHandler
+    .byte 0x14, 4 * 4
+    .word SerialHandler
+    .byte 0x16, 5 * 4
+    .word KeyboardServicesHandler
+    .byte 0x17, 6 * 4
+    .word PrinterHandler
+    .byte 0x21, 7 * 4
+    .word DosHandler
+    .byte 0x25, 8 * 4
+    .word AbsoluteReadHandler
+    .byte 0x26, 9 * 4
+    .word AbsoluteWriteHandler
+    .byte 0x28, 10 * 4
+    .word IdleHandler
+    .byte 0x09, 1 * 4                       /* last: armed when all is set */
+    .word KeyboardHandler
+HookTableEnd:
+
+/* Start-up only: the DOS 5 upper-memory link to give back, FFFFh none. */
+UmbLinkWas:         .word 0xFFFF
+
 
 /* uint16_t LocateCriticalFlag(): 1 when DOS 2's critical-error flag was
    found in the InDOS flag's segment (and CriticalFlagPointer set), else 0.
@@ -580,23 +587,6 @@ Install:
     movw %ax, %es
     movw $0, InstallStatus
 4:  movzwl InstallStatus, %eax
-    popl %ebp
-    popl %edi
-    popl %esi
-    popl %ebx
-    retl
-
-/* uint16_t FindResidentCopy(const char* banner, uint16_t length): the
-   segment of a resident copy whose banner sits at the same offset. */
-    .globl FindResidentCopy
-FindResidentCopy:
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl %ebp
-    movw %dx, %cx
-    movw %ax, %dx
-    call FindResidentCopyNear
     popl %ebp
     popl %edi
     popl %esi
@@ -686,6 +676,8 @@ KeepResident:
     int $0x21
 1:  hlt
     jmp 1b
+
+    .section .text.resident_kernel, "ax"
 
 /* The Ctrl-Break handler of a pop-up: the break is ignored. */
     .globl IgnoreBreak

@@ -20,7 +20,6 @@ uint16_t LocateCriticalFlag();
 // Takes over the eleven vectors unless this copy already did (112) or a
 // resident copy carries the same banner at the same offset (111).
 uint16_t Install(uint16_t hotKey, const char* banner, uint16_t bannerLength);
-uint16_t FindResidentCopy(const char* banner, uint16_t bannerLength);
 // Ends the program and keeps paragraphs from its PSP on. Does not return.
 [[noreturn]] void KeepResident(const char* banner, uint16_t bannerLength, uint16_t paragraphs);
 
