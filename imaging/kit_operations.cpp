@@ -26,6 +26,21 @@ void UseWork() {
     Kit.workBytes = kOwnBufferBytes;
 }
 
+// Opens the picture and runs `body` on it under one critical-error guard,
+// then closes it: what body returns, or `cannotOpen`.
+using PictureBody = int16_t (*)(int16_t handle, const void* args);
+int16_t OnPicture(TextView fileName, int16_t cannotOpen, PictureBody body, const void* args) {
+    UseWork();
+    int16_t handle = OpenPicture(fileName);
+    if (handle < 0) return cannotOpen;
+    CriticalErrorGuard guard;
+    Kit.guard = &guard;
+    int16_t result = body(handle, args);
+    Kit.guard = nullptr;
+    ClosePicture(handle);
+    return result;
+}
+
 Surface SurfaceOf(int16_t type) {
     const TypeGeometry& g = Geometry(type);
     return Surface{g.width, g.height, g.bitsPerPixel, g.planes, g.palette};
@@ -47,15 +62,12 @@ int16_t AttachWorkBuffer(uint8_t* area, uint16_t sizeBytes) {
 }
 
 int16_t QueryImageType(TextView fileName) {
-    UseWork();
     Kit.queried = false;
-    int16_t handle = OpenPicture(fileName);
-    if (handle < 0) return kImageNotPcx;
-    CriticalErrorGuard guard;
-    Kit.guard = &guard;
-    int16_t got = ReadSource(handle, Kit.work, kPcxHeaderBytes);
-    Kit.guard = nullptr;
-    ClosePicture(handle);
+    // A read reports bytes or -1, never the code of a file that cannot open.
+    int16_t got = OnPicture(fileName, kImageNotPcx, [](int16_t handle, const void*) {
+        return ReadSource(handle, Kit.work, kPcxHeaderBytes);
+    }, nullptr);
+    if (got == kImageNotPcx) return kImageNotPcx;
     int16_t type = TypeByRules(Kit.work, got < 0 ? 0 : uint16_t(got), ChipForRules());
     if (type == kImageNotPcx) return type;
     PictureFormat format;
@@ -83,30 +95,33 @@ int16_t LoadImagePalette(int16_t type, TextView fileName, int16_t* paletteBuffer
     if (type < 0 || type >= kTypeCount) return kImageNoType;
     const Surface s = SurfaceOf(type);
     if (s.palette == PaletteKind::None) return kImageNoPalette;
-    UseWork();
-    int16_t handle = OpenPicture(fileName);
-    if (handle < 0) return kImageCannotOpen;
-    CriticalErrorGuard guard;
-    Kit.guard = &guard;
-    // The header first, the two colour tables last, the rest for choosing
-    // the colours of a converted picture: the same colours the drawing takes.
-    uint8_t* const header = Kit.work;
-    uint8_t* const colours = Kit.work + Kit.workBytes - kPaletteTableBytes;
-    uint8_t* const source = colours - kPaletteTableBytes;
-    PictureFormat f;
-    int16_t result = ReadPicture(handle, header, f);
-    if (result == kDecodeNotPcx) result = kImageReadError;  // short, or not drawable
-    if (result == kImageOk)
-        result = PictureColours(handle, header, f, s, source, colours, header + kPcxHeaderBytes,
-                                uint16_t(source - header - kPcxHeaderBytes));
-    if (result == kImageOk)
-        EncodePalette(s.palette, s.height, header, colours, uint16_t(1u << (s.bitsPerPixel * s.planes)),
-                      reinterpret_cast<uint8_t*>(paletteBuffer));
-    else if (s.bitsPerPixel == 8)
-        result = kImageNoEndPalette;
-    Kit.guard = nullptr;
-    ClosePicture(handle);
-    return result;
+    struct Args {
+        Surface s;
+        int16_t* paletteBuffer;
+    } args{s, paletteBuffer};
+    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, const void* given) {
+        const Args& a = *static_cast<const Args*>(given);
+        const Surface& s = a.s;
+        // The header first, the two colour tables last, the rest for
+        // choosing the colours of a converted picture: the same colours the
+        // drawing takes.
+        uint8_t* const header = Kit.work;
+        uint8_t* const colours = Kit.work + Kit.workBytes - kPaletteTableBytes;
+        uint8_t* const source = colours - kPaletteTableBytes;
+        PictureFormat f;
+        int16_t result = ReadPicture(handle, header, f);
+        if (result == kDecodeNotPcx) result = kImageReadError;  // short, or not drawable
+        if (result == kImageOk)
+            result = PictureColours(handle, header, f, s, source, colours, header + kPcxHeaderBytes,
+                                    uint16_t(source - header - kPcxHeaderBytes));
+        if (result == kImageOk)
+            EncodePalette(s.palette, s.height, header, colours,
+                          uint16_t(1u << (s.bitsPerPixel * s.planes)),
+                          reinterpret_cast<uint8_t*>(a.paletteBuffer));
+        else if (s.bitsPerPixel == 8)
+            result = kImageNoEndPalette;
+        return result;
+    }, &args);
 }
 
 int16_t ApplyPalette(const int16_t* paletteBuffer) {
@@ -147,16 +162,14 @@ int16_t DrawImageFile(TextView fileName, int16_t x, int16_t y, int16_t page) {
     const TypeGeometry& g = Geometry(Kit.shown);
     if (g.pages == 1) page = 0;
     if (page < 0 || page >= g.pages) return kImageNoSuchPage;
-    UseWork();
-    int16_t handle = OpenPicture(fileName);
-    if (handle < 0) return kImageCannotOpen;
-    CriticalErrorGuard guard;
-    Kit.guard = &guard;
-    BeginDrawing(Kit.shown, uint16_t(page));
-    int16_t result = DrawPicture(handle, SurfaceOf(Kit.shown), uint16_t(x < 0 ? 0 : x),
-                                 uint16_t(y < 0 ? 0 : y), Kit.work, Kit.workBytes);
-    EndDrawing();
-    Kit.guard = nullptr;
-    ClosePicture(handle);
-    return result;
+    struct Args {
+        uint16_t page, x, y;
+    } args{uint16_t(page), uint16_t(x < 0 ? 0 : x), uint16_t(y < 0 ? 0 : y)};
+    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, const void* given) {
+        const Args& a = *static_cast<const Args*>(given);
+        BeginDrawing(Kit.shown, a.page);
+        int16_t result = DrawPicture(handle, SurfaceOf(Kit.shown), a.x, a.y, Kit.work, Kit.workBytes);
+        EndDrawing();
+        return result;
+    }, &args);
 }
