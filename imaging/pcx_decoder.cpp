@@ -272,7 +272,9 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
                     uint16_t workBytes) {
     if (workBytes < kPcxHeaderBytes) return kDecodeNoRoom;
     uint8_t* const header = work;
-    PictureFormat f;
+    // One drawing at a time: its format, work carver and decoder at fixed
+    // addresses, which 16-bit code reaches in fewer bytes than the stack.
+    static PictureFormat f;
     int16_t result = ReadPicture(handle, header, f);
     if (result != kDecodeOk) return result;
     if (x >= s.width || y >= s.height) return kDecodeOk;
@@ -289,7 +291,8 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     const uint8_t keptPlanes = IsTrueColour(f) ? 3 : f.planes;
     const uint8_t linePlanes = native ? s.planes : keptPlanes;
 
-    Carver carve{work, uint16_t(workBytes & ~1u)};
+    static Carver carve;
+    carve = Carver{work, uint16_t(workBytes & ~1u)};
     uint8_t *colours = nullptr, *source = nullptr, *nearest = nullptr;
     if (reduce) {
         // The colours first: choosing them decodes the picture once through
@@ -326,7 +329,7 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     const uint8_t lastMask = lastBits ? uint8_t(0xFF << (8 - lastBits)) : uint8_t(0xFF);
 
     if (linePlanes > keptPlanes) __builtin_memset(line, 0, uint16_t(linePlanes * stride));
-    Decoder d;
+    static Decoder d;
     StartDecoder(d, handle, work, carve.left, f.uncompressed);
     const SourceRow row{line, line + stride, line + 2 * stride, IsTrueColour(f) ? nullptr : source};
     for (uint16_t r = 0; r < rows; ++r) {
