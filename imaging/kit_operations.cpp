@@ -108,7 +108,7 @@ int16_t LoadImagePalette(int16_t type, TextView fileName, int16_t* paletteBuffer
         uint8_t* const header = Kit.work;
         uint8_t* const colours = Kit.work + Kit.workBytes - kPaletteTableBytes;
         uint8_t* const source = colours - kPaletteTableBytes;
-        PictureFormat f;
+        PictureFormat& f = OpenedFormat;
         int16_t result = ReadPicture(handle, header, f);
         if (result == kDecodeNotPcx) result = kImageReadError;  // short, or not drawable
         if (result == kImageOk)

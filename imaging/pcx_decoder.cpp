@@ -261,6 +261,8 @@ struct Carver {
 
 }  // namespace
 
+PictureFormat OpenedFormat;
+
 int16_t ReadPicture(int16_t handle, uint8_t* header, PictureFormat& f) {
     int16_t got = ReadSource(handle, header, kPcxHeaderBytes);
     if (got < 0) return kDecodeDataEnded;
@@ -274,7 +276,7 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     uint8_t* const header = work;
     // One drawing at a time: its format, work carver and decoder at fixed
     // addresses, which 16-bit code reaches in fewer bytes than the stack.
-    static PictureFormat f;
+    PictureFormat& f = OpenedFormat;
     int16_t result = ReadPicture(handle, header, f);
     if (result != kDecodeOk) return result;
     if (x >= s.width || y >= s.height) return kDecodeOk;

@@ -89,6 +89,10 @@ struct Surface {
     PaletteKind palette;
 };
 
+// The format of the picture being drawn or read for its colours (one at a
+// time): for its users' ReadPicture.
+extern PictureFormat OpenedFormat;
+
 // Reads the 128-byte header into `header` and its format: 0; -3 when the
 // read failed; -5 when it is not a picture this kit draws.
 int16_t ReadPicture(int16_t handle, uint8_t* header, PictureFormat& f);
