@@ -49,7 +49,7 @@ int16_t CountColours(int16_t handle, const PictureFormat& f, const uint8_t* sour
     const bool trueColour = IsTrueColour(f);
     const uint16_t rows = f.height < kChoiceHeight ? f.height : kChoiceHeight;
     __builtin_memset(histogram, 0, kHistogramBytes);
-    Decoder d;
+    Decoder& d = PictureDecoder;
     StartDecoder(d, handle, buffer, bufferBytes, f.uncompressed);
     for (uint16_t r = 0; r < rows; ++r) {
         if (!ReadRow(d, f, trueColour ? 3 : f.planes, keep, stride, line)) break;

@@ -262,6 +262,7 @@ struct Carver {
 }  // namespace
 
 PictureFormat OpenedFormat;
+Decoder PictureDecoder;
 
 int16_t ReadPicture(int16_t handle, uint8_t* header, PictureFormat& f) {
     int16_t got = ReadSource(handle, header, kPcxHeaderBytes);
@@ -331,7 +332,7 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     const uint8_t lastMask = lastBits ? uint8_t(0xFF << (8 - lastBits)) : uint8_t(0xFF);
 
     if (linePlanes > keptPlanes) __builtin_memset(line, 0, uint16_t(linePlanes * stride));
-    static Decoder d;
+    Decoder& d = PictureDecoder;
     StartDecoder(d, handle, work, carve.left, f.uncompressed);
     const SourceRow row{line, line + stride, line + 2 * stride, IsTrueColour(f) ? nullptr : source};
     for (uint16_t r = 0; r < rows; ++r) {

@@ -89,9 +89,11 @@ struct Surface {
     PaletteKind palette;
 };
 
-// The format of the picture being drawn or read for its colours (one at a
-// time): for its users' ReadPicture.
+// The format and the decoder of the picture being drawn or read for its
+// colours (one at a time), at fixed addresses, which 16-bit code reaches in
+// fewer bytes than the stack: for its users' ReadPicture and StartDecoder.
 extern PictureFormat OpenedFormat;
+extern Decoder PictureDecoder;
 
 // Reads the 128-byte header into `header` and its format: 0; -3 when the
 // read failed; -5 when it is not a picture this kit draws.
