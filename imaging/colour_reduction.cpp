@@ -14,30 +14,35 @@ uint16_t Bin(uint8_t r, uint8_t g, uint8_t b) {
     return uint16_t((r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
 }
 
+// Whether two bins lie within `reach` steps of each other on every axis.
+bool Near(uint16_t a, uint16_t b, uint8_t reach) {
+    for (uint8_t axis = 0; axis < 3; ++axis, a >>= 4, b >>= 4)
+        if (uint8_t((a & 15) - (b & 15) + reach) > 2 * reach) return false;
+    return true;
+}
+
 // Popularity with a soft exclusion: the most common bin becomes a colour,
-// and the bins around it count a quarter from then on (never none), so that the next
+// and the bins around it (within `reach` steps on each axis; fewer colours
+// reach further) count a quarter from then on (never none), so that the next
 // choices spread over the picture's colours rather than crowd into its
 // commonest shade. The colours come out as bin centres; the dithering makes
 // up for the rest. Returns how many were found (bins that hold pixels).
 uint16_t ChooseBins(uint16_t* histogram, uint16_t wanted, uint16_t* chosen) {
+    const uint8_t reach = wanted > 16 ? 1 : 3;
     uint16_t count = 0;
-    for (; count < wanted; ++count) {
+    while (count < wanted) {
+        // One pass: the last choice's neighbours lose their weight, then
+        // the commonest bin of what is left is found.
         uint16_t best = 0, most = 0;
-        for (uint16_t bin = 0; bin < kColourBins; ++bin)
-            if (histogram[bin] > most) most = histogram[bin], best = bin;
+        for (uint16_t bin = 0; bin < kColourBins; ++bin) {
+            uint16_t& n = histogram[bin];
+            if (n && count && Near(bin, chosen[count - 1], reach))
+                n = uint16_t(n >> 2 | 1);  // still there to be chosen
+            if (n > most) most = n, best = bin;
+        }
         if (most == 0) break;
-        chosen[count] = best;
+        chosen[count++] = best;
         histogram[best] = 0;
-        // The neighbours within `reach` steps on each axis, inside the
-        // cube; fewer colours reach further.
-        const int8_t reach = wanted > 16 ? 1 : 3;
-        for (int8_t r = int8_t((best >> 8) - reach); r <= (best >> 8) + reach; ++r)
-            for (int8_t g = int8_t(((best >> 4) & 15) - reach); g <= ((best >> 4) & 15) + reach; ++g)
-                for (int8_t b = int8_t((best & 15) - reach); b <= (best & 15) + reach; ++b) {
-                    if ((r | g | b) & ~15) continue;
-                    uint16_t& n = histogram[r << 8 | g << 4 | b];
-                    if (n) n = uint16_t(n >> 2 | 1);  // still there to be chosen
-                }
     }
     return count;
 }
