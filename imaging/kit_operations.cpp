@@ -70,7 +70,7 @@ int16_t QueryImageType(TextView fileName) {
     if (got == kImageNotPcx) return kImageNotPcx;
     int16_t type = TypeByRules(Kit.work, got < 0 ? 0 : uint16_t(got), ChipForRules());
     if (type == kImageNotPcx) return type;
-    PictureFormat format;
+    PictureFormat& format = OpenedFormat;
     Kit.queried = true;
     Kit.decodable = ReadPictureFormat(Kit.work, format);
     Kit.shape = ShapeOfHeader(Kit.work);
