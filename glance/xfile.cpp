@@ -95,7 +95,9 @@ void ReadFileNames(ListEntry* listing, uint16_t count) {
     }
 }
 
-void FilePicker(ListEntry& name, int16_t& key, ListEntry* listing, uint16_t listingEntries) {
+// Called, not copied into the pop-up body: measured, the copy there costs
+// 240 bytes.
+__attribute__((noinline)) void FilePicker(ListEntry& name, int16_t& key, ListEntry* listing, uint16_t listingEntries) {
     PickerColours colours = PickerColoursFor(DetectAdapter());
     uint16_t found = CountFiles(Literal("*.*"));
     uint16_t room = uint16_t(listingEntries - 1);
