@@ -18,7 +18,8 @@ set(DOS_CODE_OPTIONS
     # Smaller code, each measured: 4-byte stack alignment (no 16-byte
     # padding of frames), arrays aligned only as the ABI needs, small
     # functions called rather than copied (-m16 prefixes make copies dearer
-    # than GCC reckons), shorter live ranges before register allocation,
+    # than GCC reckons; functions marked noinline are those whose copies
+    # were measured to cost more than the call), shorter live ranges before register allocation,
     # generic tuning (fewer partial-register workarounds), small structures
     # (text views) returned in EAX:EDX (no assembly routine returns one), no
     # dominator pass or tail merging (their copies of blocks cost more bytes

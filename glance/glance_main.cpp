@@ -96,7 +96,7 @@ CursorPlace ReadCursor() {
     return CursorPlace{uint8_t(regs.dh() + 1), uint8_t(regs.dl() + 1)};
 }
 
-void PlaceCursor(uint8_t page, CursorPlace at) {
+__attribute__((noinline)) void PlaceCursor(uint8_t page, CursorPlace at) {
     Registers regs;
     regs.ax = 0x0200;
     regs.bx = HighLow(page, 0);
@@ -144,7 +144,7 @@ struct ScreenArea {
     uint16_t offset, bytes;
 };
 
-ScreenArea ActivePageArea(TextGeometry geometry) {
+__attribute__((noinline)) ScreenArea ActivePageArea(TextGeometry geometry) {
     uint16_t offset = PeekWord(0x40, 0x4E);
     if (offset >= kTextMemoryBytes) offset = 0;
     uint16_t bytes = uint16_t(geometry.rows * geometry.columns * 2);

@@ -15,7 +15,7 @@ struct ListPlace {
     uint16_t stride;
 };
 
-void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
+__attribute__((noinline)) void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
     if (uint8_t(RetracePort) != 0) {
         while (InByte(RetracePort) & kRetraceBit) {
         }

@@ -19,7 +19,7 @@ const PickMove* FindPickMove(uint16_t biosKey) {
 }
 
 namespace {
-void Shift(PickWindow& w, int16_t by) {
+__attribute__((noinline)) void Shift(PickWindow& w, int16_t by) {
     w.top = uint16_t(w.top + by);
     w.bottom = uint16_t(w.bottom + by);
 }

@@ -26,7 +26,7 @@ void Beep() {
 }
 
 // The keyboard interrupt changes these words at any moment.
-void SetTypeAheadAside() {
+__attribute__((noinline)) void SetTypeAheadAside() {
     DisableInterrupts();
     FarCopy(DataSegment(), uint16_t(reinterpret_cast<uintptr_t>(typeAhead)), kBiosDataSegment,
             kKeyboardHead, kKeyboardState);

@@ -79,13 +79,13 @@ uint16_t ChoiceColumns(const PictureFormat& f) {
     return uint16_t(columns < held ? columns : held);
 }
 
-uint16_t ChoiceKeep(const PictureFormat& f) {
+__attribute__((noinline)) uint16_t ChoiceKeep(const PictureFormat& f) {
     return uint16_t((uint32_t(ChoiceColumns(f)) * f.bitsPerPixel + 7) / 8);
 }
 
 }  // namespace
 
-bool NeedsReduction(const PictureFormat& f, const Surface& s) {
+__attribute__((noinline)) bool NeedsReduction(const PictureFormat& f, const Surface& s) {
     return IndexBits(f) > s.bitsPerPixel * s.planes;
 }
 

@@ -14,7 +14,7 @@ constexpr uint16_t kPlanesOffset = 0x41;
 constexpr int16_t kNotPcx = -5, kNoType = -6;
 constexpr int8_t kNo = -1;
 
-uint16_t Word(const uint8_t* bytes, uint16_t at) {
+__attribute__((noinline)) uint16_t Word(const uint8_t* bytes, uint16_t at) {
     return uint16_t(bytes[at] | bytes[at + 1] << 8);
 }
 

@@ -77,7 +77,7 @@ int16_t QueryImageType(TextView fileName) {
     return type;
 }
 
-int16_t TypeForDisplay(int16_t type, int16_t adapterCode) {
+__attribute__((noinline)) int16_t TypeForDisplay(int16_t type, int16_t adapterCode) {
     if (!Kit.queried || type < 0) return type;
     if (!Kit.decodable) return kImageNotPcx;
     const HeaderShape& s = Kit.shape;

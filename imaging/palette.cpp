@@ -18,7 +18,7 @@ constexpr int32_t kEndPaletteDistance = -int32_t(kEndPaletteBytes + 1);
 // intensity (bit 7 the colour burst, which the BIOS sets by mode).
 constexpr uint8_t kCgaPaletteBit = 0x40, kCgaIntensityBit = 0x20;
 
-uint32_t Distance(const uint8_t* a, const uint8_t* b) {
+__attribute__((noinline)) uint32_t Distance(const uint8_t* a, const uint8_t* b) {
     uint32_t sum = 0;
     for (uint8_t c = 0; c < 3; ++c) {
         int16_t d = int16_t(a[c] - b[c]);

@@ -176,7 +176,7 @@ uint16_t Expand(Decoder& d, uint8_t* out, uint16_t count) {
 }
 
 // Drops `count` bytes of the stream; false when the data ended first.
-bool Skip(Decoder& d, uint16_t count) {
+__attribute__((noinline)) bool Skip(Decoder& d, uint16_t count) {
     uint8_t scratch[64 + kExpandSlack];
     while (count != 0) {
         uint16_t n = count < 64 ? count : uint16_t(64);
@@ -204,7 +204,7 @@ bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, 
     return true;
 }
 
-uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
+__attribute__((noinline)) uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
     // Whole when that takes no more room than planes kept apart.
     uint16_t apart = uint16_t(keep + kExpandSlack);
     return planes == f.planes && !zeroPlanes && f.bytesPerLine <= apart ? f.bytesPerLine : apart;
