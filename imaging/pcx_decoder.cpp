@@ -59,7 +59,7 @@ bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
     }
 }
 
-void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity,
+__attribute__((noinline)) void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity,
                   bool uncompressed) {
     // Reads report their size as a positive 16-bit count.
     if (capacity > 0x7FFF) capacity = 0x7FFF;

@@ -1,6 +1,6 @@
 #include "interrupt_call.h"
 
-Registers RegistersFor(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+__attribute__((noinline)) Registers RegistersFor(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     Registers regs;
     regs.ax = ax;
     regs.bx = bx;

@@ -2,7 +2,7 @@
 #include "hardware.h"
 #include "interrupt_call.h"
 
-bool MonochromeCrtc() {
+__attribute__((noinline)) bool MonochromeCrtc() {
     return PeekByte(kBiosDataSegment, kBiosCrtcPort) == kMonochromeCrtcLow;
 }
 
