@@ -18,12 +18,12 @@ set(DOS_CODE_OPTIONS
     # Smaller code, each measured: 4-byte stack alignment (no 16-byte
     # padding of frames), arrays aligned only as the ABI needs, small
     # functions called rather than copied (-m16 prefixes make copies dearer
-    # than GCC reckons; functions marked noinline are those whose copies
-    # were measured to cost more than the call), shorter live ranges before register allocation,
-    # generic tuning (fewer partial-register workarounds), small structures
-    # (text views) returned in EAX:EDX (no assembly routine returns one), no
-    # dominator pass or tail merging (their copies of blocks cost more bytes
-    # than they save).
+    # than GCC reckons; a function marked noinline or always_inline was
+    # measured smaller that way), shorter live ranges before register
+    # allocation, generic tuning (fewer partial-register workarounds), small
+    # structures (text views) returned in EAX:EDX (no assembly routine
+    # returns one), no dominator pass or tail merging (their copies of blocks
+    # cost more bytes than they save).
     -mpreferred-stack-boundary=2 -malign-data=abi -fno-inline-small-functions
     -flive-range-shrinkage -mtune=generic -freg-struct-return
     -fno-tree-dominator-opts -fno-tree-tail-merge)

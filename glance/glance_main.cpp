@@ -88,7 +88,7 @@ uint8_t ActivePageNumber() {
     return regs.bh();
 }
 
-CursorPlace ReadCursor() {
+__attribute__((always_inline)) inline CursorPlace ReadCursor() {
     Registers regs;
     regs.ax = 0x0300;
     regs.bx = HighLow(ActivePageNumber(), 0);
@@ -154,7 +154,7 @@ __attribute__((noinline)) ScreenArea ActivePageArea(TextGeometry geometry) {
 }
 
 // Copies words between the screen and a store, out (save) or back.
-void Exchange(bool save, uint16_t screenOffset, uint16_t storeSegment, uint16_t storeOffset, uint16_t words) {
+__attribute__((always_inline)) inline void Exchange(bool save, uint16_t screenOffset, uint16_t storeSegment, uint16_t storeOffset, uint16_t words) {
     if (save)
         FarCopyWords(storeSegment, storeOffset, ScreenSegment, screenOffset, words);
     else

@@ -31,7 +31,7 @@ void WaitForKey() {
 }
 
 // On the page the BIOS shows, where DOS writes; row and column from 0.
-void PlaceCursor(uint8_t row, uint8_t column) {
+__attribute__((always_inline)) inline void PlaceCursor(uint8_t row, uint8_t column) {
     uint8_t page = PeekByte(kBiosDataSegment, kBiosActivePage);
     Interrupt(kVideoInterrupt, 0x0200, HighLow(page, 0), 0, HighLow(row, column));
 }

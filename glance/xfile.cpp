@@ -84,7 +84,7 @@ uint16_t CountFiles(TextView pattern) {
     return guard.CriticalErrorMet() ? 0 : count;
 }
 
-void ReadFileNames(ListEntry* listing, uint16_t count) {
+__attribute__((always_inline)) inline void ReadFileNames(ListEntry* listing, uint16_t count) {
     if (count == 0) return;
     CriticalErrorGuard guard;
     if (!FindFirst(guard, listing[0].View())) return;

@@ -20,7 +20,7 @@ constexpr int16_t kCgaAdapter = 3;
 // colour n shows DAC entry n.
 constexpr uint8_t kIdentityAttributes[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
 
-void UseWork() {
+__attribute__((always_inline)) inline void UseWork() {
     if (Kit.work) return;
     Kit.work = KitOwnBuffer();
     Kit.workBytes = kOwnBufferBytes;

@@ -19,7 +19,7 @@ uint16_t Smaller(uint32_t a, uint32_t b) { return uint16_t(a < b ? a : b); }
 
 // Moves the unread bytes to the front and fills the rest; the bytes
 // available afterwards.
-uint16_t Refill(Decoder& d) {
+__attribute__((always_inline)) inline uint16_t Refill(Decoder& d) {
     uint16_t left = uint16_t(d.end - d.at);
     if (d.ended) return left;
     for (uint16_t i = 0; i < left; ++i) d.buffer[i] = d.buffer[d.at + i];

@@ -28,7 +28,7 @@ constexpr uint8_t kHerculesGraphicsCrtc[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x0
 constexpr uint8_t kHerculesTextCrtc[12] = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
                                            0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
 
-bool RomHolds(uint16_t offset, const char* text) {
+__attribute__((always_inline)) inline bool RomHolds(uint16_t offset, const char* text) {
     for (uint16_t i = 0; text[i]; ++i)
         if (PeekByte(kVideoBios, uint16_t(offset + i)) != uint8_t(text[i])) return false;
     return true;
@@ -47,7 +47,7 @@ uint8_t Video7Mode() { return uint8_t(VideoBios(kVideo7GetMode)); }
 
 bool VgaBios() { return uint8_t(VideoBios(kDisplayCombination)) == 0x1A; }
 
-void HerculesCrtc(const uint8_t* table) {
+__attribute__((always_inline)) inline void HerculesCrtc(const uint8_t* table) {
     for (uint8_t i = 0; i < 12; ++i) SetIndexed(kHerculesCrtcIndex, i, table[i]);
 }
 
