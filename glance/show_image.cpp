@@ -43,13 +43,18 @@ void ShowMessage(TextView message) {
     uint8_t columns = PeekByte(kBiosDataSegment, kBiosColumns);
     Interrupt(kVideoInterrupt, 0x0600, HighLow(kMessageAttribute, 0), 0,
               HighLow(uint8_t(rows - 1), uint8_t(columns - 1)));
-    PlaceCursor(0, 0);
-    WriteHandle(kStandardOutput, Literal("\r\n"));
-    PlaceCursor(1, kMessageColumn - 1);
-    WriteHandle(kStandardOutput, message);
-    WriteHandle(kStandardOutput, Literal("\r\n\r\n"));
-    PlaceCursor(3, kMessageColumn - 1);
-    WriteHandle(kStandardOutput, Literal("Press any key to continue!"));
+    // Each part at its place: a blank line, the message, the prompt.
+    const struct {
+        uint8_t row, column;
+        TextView text;
+    } parts[] = {{0, 0, Literal("\r\n")},
+                 {1, kMessageColumn - 1, message},
+                 {2, 0, Literal("\r\n\r\n")},
+                 {3, kMessageColumn - 1, Literal("Press any key to continue!")}};
+    for (const auto& part : parts) {
+        PlaceCursor(part.row, part.column);
+        WriteHandle(kStandardOutput, part.text);
+    }
     WaitForKey();
 }
 }  // namespace
