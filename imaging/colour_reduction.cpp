@@ -117,7 +117,7 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
         }
         return kDecodeOk;
     }
-    if (workBytes < ChoiceWorkBytes(f, s)) return kDecodeNoRoom;
+    if (workBytes < ChoiceWorkBytes(f, s) + kSmallestReadBuffer) return kDecodeNoRoom;
     const uint16_t columns = ChoiceColumns(f), keep = ChoiceKeep(f);
     const uint8_t planes = IsTrueColour(f) ? 3 : f.planes;
     workBytes &= 0xFFFE;  // keeps the histogram's words aligned
@@ -152,7 +152,6 @@ int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureForma
     }
     int16_t result = kDecodeOk;
     if (reduce) {
-        if (workBytes < ChoiceWorkBytes(f, s) + kSmallestReadBuffer) return kDecodeNoRoom;
         if (!SeekSource(handle, kPcxHeaderBytes, 0)) return kDecodeDataEnded;
         result = TargetColours(handle, f, s, source, colours, work, workBytes);
     }

@@ -41,7 +41,8 @@ int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureForma
                        const Surface& s, uint8_t* source, uint8_t* colours, uint8_t* work,
                        uint16_t workBytes);
 
-// Work bytes TargetColours needs besides `colours` and `source`.
+// Work bytes TargetColours needs besides `colours`, `source` and a read
+// buffer of at least 256 bytes.
 uint16_t ChoiceWorkBytes(const PictureFormat& f, const Surface& s);
 
 // For the drawing: the nearest of `count` colours for each colour bin.

@@ -194,4 +194,24 @@ TEST(ColourChoice, SixteenColoursChosenForAPictureOfSixteen) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(found[i], VgaLevel(uint8_t(i * 16 + 8))) << i;
 }
 
+TEST(ColourChoice, WorkWithoutRoomForAReadBufferIsRefused) {
+    // Room for the histogram and the rows but no bytes to read into: the
+    // count would see no pixel and choose no colour at all.
+    build::Fields f;
+    f.bits = 8, f.planes = 1, f.width = 64, f.height = 4, f.bytesPerLine = 64;
+    std::vector<uint8_t> file = build::File(f, build::EncodeStream(std::vector<uint8_t>(256, 200)));
+    PictureFormat format = FormatOf(file);
+    Surface s = fake::SurfaceOf(7);
+    std::vector<uint8_t> source(768, 0x80), colours(768);
+    for (uint16_t spare : {uint16_t(0), uint16_t(255), uint16_t(256)}) {
+        SCOPED_TRACE(spare);
+        fake::OpenBytes(file);
+        SeekSource(fake::kHandle, 128, 0);
+        uint16_t bytes = uint16_t(ChoiceWorkBytes(format, s) + spare);
+        std::vector<uint8_t> work(bytes);
+        int16_t got = TargetColours(fake::kHandle, format, s, source.data(), colours.data(), work.data(), bytes);
+        EXPECT_EQ(got, spare < 256 ? kDecodeNoRoom : kDecodeOk);
+    }
+}
+
 }  // namespace
