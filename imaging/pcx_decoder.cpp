@@ -10,6 +10,9 @@ constexpr uint16_t kXMinOffset = 0x04, kYMinOffset = 0x06, kXMaxOffset = 0x08, k
 constexpr uint16_t kPlanesOffset = 0x41, kBytesPerLineOffset = 0x42;
 constexpr uint8_t kRunFlags = 0xC0, kRunLength = 0x3F;
 constexpr uint16_t kSmallestReadBuffer = 256;
+// The plane counts drawn for each pixel size, bit n for n planes: 1 bit x
+// 1-4, 2 or 4 bits x 1, 8 bits x 1, 3 or 4.
+constexpr uint8_t kPlaneCounts[9] = {0, 0b11110, 0b10, 0, 0b10, 0, 0, 0, 0b11010};
 
 uint16_t Word(const uint8_t* bytes, uint16_t at) {
     return uint16_t(bytes[at] | bytes[at + 1] << 8);
@@ -50,13 +53,7 @@ bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
     f.width = uint16_t(xMax - xMin) == 0xFFFF ? 0xFFFF : uint16_t(xMax - xMin + 1);
     f.height = uint16_t(yMax - yMin) == 0xFFFF ? 0xFFFF : uint16_t(yMax - yMin + 1);
     if (h[0] != kPcxMarker || xMin > xMax || yMin > yMax || f.bytesPerLine == 0) return false;
-    switch (f.bitsPerPixel) {
-        case 1: return f.planes >= 1 && f.planes <= 4;
-        case 2:
-        case 4: return f.planes == 1;
-        case 8: return f.planes == 1 || f.planes == 3 || f.planes == 4;
-        default: return false;
-    }
+    return f.bitsPerPixel <= 8 && f.planes < 8 && (kPlaneCounts[f.bitsPerPixel] >> f.planes & 1);
 }
 
 __attribute__((noinline)) void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity,
