@@ -69,9 +69,10 @@ void ShowImage(TextView fileName, int16_t* paletteBuffer, int16_t* kitWorkArea) 
     // A picture of another depth than its type's (true colour, 8 bits typed
     // as 16 colours) would be drawn as garbage: the kit picks the type that
     // holds it on this display.
-    type = TypeForDisplay(type, DetectAdapter());
+    const int16_t adapter = DetectAdapter();
+    type = TypeForDisplay(type, adapter);
 
-    ImageVerdict verdict = JudgeImageType(type, DetectAdapter());
+    ImageVerdict verdict = JudgeImageType(type, adapter);
     if (verdict != ImageVerdict::Show) {
         ShowMessage(VerdictMessage(verdict));
         return;
