@@ -1,0 +1,430 @@
+"""Boots the FreeDOS floppy in QEMU with our files and drives it.
+
+A copy of the boot image gets the given files, an AUTOEXEC.BAT and a
+CONFIG.SYS (CR LF lines) through mtools; QEMU runs headless with its monitor
+on a unix socket, through which keys are pressed and memory and the screen
+are read. LPT1 goes to a file. Standard library only.
+
+    with FreeDos(files=["GLANCE.EXE"], autoexec=["GLANCE"]) as dos:
+        dos.wait_text("press Alt-V")
+        dos.send_keys(["alt-v"])
+"""
+
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+SKIP = 77  # CTest's skip code for the tests that use this harness
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+DEFAULT_IMAGE = os.path.join(REPO, "..", "shared", "freedos", "freedos720.img")
+
+
+class Unavailable(Exception):
+    """The image, QEMU or mtools is missing: tests skip."""
+
+
+class Failure(Exception):
+    """The machine did not do what a test waited for."""
+
+
+def image_path():
+    return os.environ.get("FREEDOS_IMAGE", DEFAULT_IMAGE)
+
+
+def missing_prerequisites():
+    """A sentence naming what is missing, or None."""
+    image = image_path()
+    if not os.path.isfile(image):
+        return ("no FreeDOS image at %s (set FREEDOS_IMAGE; see "
+                "tools/freedos/README.md)" % image)
+    tools = ["qemu-system-i386", "mcopy", "mformat", "mdir"]
+    absent = [t for t in tools if shutil.which(t) is None]
+    if absent:
+        return ("not installed: %s (./test installs qemu-system-x86 and "
+                "mtools)" % ", ".join(absent))
+    return None
+
+
+def crlf(lines):
+    return "".join(line + "\r\n" for line in lines).encode("ascii")
+
+
+# QEMU key names for the characters type_text can type (US layout).
+_SHIFTED = {
+    "!": "1", "@": "2", "#": "3", "$": "4", "%": "5", "^": "6", "&": "7",
+    "*": "8", "(": "9", ")": "0", "_": "minus", "+": "equal",
+    "{": "bracket_left", "}": "bracket_right", "|": "backslash",
+    ":": "semicolon", '"': "apostrophe", "<": "comma", ">": "dot",
+    "?": "slash", "~": "grave_accent",
+}
+_PLAIN = {
+    " ": "spc", "-": "minus", "=": "equal", "[": "bracket_left",
+    "]": "bracket_right", "\\": "backslash", ";": "semicolon",
+    "'": "apostrophe", ",": "comma", ".": "dot", "/": "slash",
+    "`": "grave_accent", "\n": "ret", "\r": "ret", "\t": "tab",
+}
+
+
+def key_name(ch):
+    if "a" <= ch <= "z" or "0" <= ch <= "9":
+        return ch
+    if "A" <= ch <= "Z":
+        return "shift-" + ch.lower()
+    if ch in _PLAIN:
+        return _PLAIN[ch]
+    if ch in _SHIFTED:
+        return "shift-" + _SHIFTED[ch]
+    raise ValueError("no key for %r" % ch)
+
+
+def write_png(path, width, height, rgb):
+    """Writes 8-bit RGB pixels (bytes, rows top down) as a PNG file."""
+    stride = width * 3
+    raw = b"".join(b"\0" + rgb[y * stride:(y + 1) * stride]
+                   for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return (struct.pack(">I", len(data)) + body
+                + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height,
+                                             8, 2, 0, 0, 0)))
+        out.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+        out.write(chunk(b"IEND", b""))
+
+
+def read_ppm(path):
+    """(width, height, rgb bytes) of a binary P6 file as QEMU writes it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        raise Failure("unexpected screendump format %r" % fields[:1])
+    width, height = int(fields[1]), int(fields[2])
+    pos += 1  # the single blank after the maximum
+    return width, height, data[pos:pos + width * height * 3]
+
+
+class FreeDos:
+    """One FreeDOS machine in QEMU.
+
+    files: paths (copied under their own names) or (name, path or bytes)
+    pairs, put in A:\\. autoexec: the lines after "@echo off" and the prompt.
+    drive_b: None (no second drive), "empty" (a drive with no diskette),
+    "blank" (a formatted 1.44 MB diskette) or the path of an image to copy.
+    keep: a folder where the work files (images, LPT1, screen shots) stay.
+    """
+
+    def __init__(self, files=(), autoexec=(), config=None, drive_b=None,
+                 memory_mb=16, window=False, keep=None, key_gap=0.05):
+        reason = missing_prerequisites()
+        if reason:
+            raise Unavailable(reason)
+        self.files = list(files)
+        self.autoexec = ["@echo off", "prompt $p$g"] + list(autoexec)
+        self.config = list(config) if config is not None else [
+            "FILES=30", "SHELL=A:\\COMMAND.COM /E:512 /P"]
+        self.drive_b = drive_b
+        self.memory_mb = memory_mb
+        self.window = window
+        self.key_gap = key_gap
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            self.dir = keep
+            self._remove_dir = False
+        else:
+            self.dir = tempfile.mkdtemp(prefix="freedos-")
+            self._remove_dir = True
+        self.image_a = os.path.join(self.dir, "a.img")
+        self.image_b = os.path.join(self.dir, "b.img")
+        self.lpt1 = os.path.join(self.dir, "lpt1.bin")
+        self.monitor_path = os.path.join(self.dir, "monitor")
+        self.process = None
+        self.monitor = None
+        self._dump_count = 0
+
+    # ---- lifetime ----------------------------------------------------------
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.quit()
+        self.cleanup()
+        return False
+
+    def cleanup(self):
+        """Removes the work files (unless kept)."""
+        if self._remove_dir:
+            shutil.rmtree(self.dir, ignore_errors=True)
+
+    def _mtools(self, *args):
+        env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+        run = subprocess.run(args, env=env, capture_output=True)
+        if run.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(args),
+                                             run.stderr.decode(errors="replace")))
+        return run.stdout
+
+    def _put(self, image, name, content):
+        source = os.path.join(self.dir, "put.tmp")
+        if isinstance(content, (bytes, bytearray)):
+            with open(source, "wb") as f:
+                f.write(content)
+        else:
+            shutil.copyfile(content, source)
+        self._mtools("mcopy", "-o", "-i", image, source, "::/" + name)
+        os.remove(source)
+
+    def prepare(self):
+        shutil.copyfile(image_path(), self.image_a)
+        os.chmod(self.image_a, 0o644)
+        self._put(self.image_a, "AUTOEXEC.BAT", crlf(self.autoexec))
+        self._put(self.image_a, "CONFIG.SYS", crlf(self.config))
+        for entry in self.files:
+            if isinstance(entry, (tuple, list)):
+                name, content = entry
+            else:
+                name, content = os.path.basename(entry).upper(), entry
+            self._put(self.image_a, name, content)
+        if self.drive_b == "blank":
+            with open(self.image_b, "wb") as f:
+                f.truncate(1474560)
+            self._mtools("mformat", "-C", "-f", "1440", "-i", self.image_b, "::")
+        elif self.drive_b not in (None, "empty"):
+            shutil.copyfile(self.drive_b, self.image_b)
+            os.chmod(self.image_b, 0o644)
+        open(self.lpt1, "wb").close()
+
+    def command_line(self):
+        args = ["qemu-system-i386", "-m", str(self.memory_mb), "-vga", "std",
+                "-boot", "a", "-no-reboot",
+                "-drive", "file=%s,if=floppy,format=raw,index=0" % self.image_a,
+                "-monitor", "unix:%s,server,nowait" % self.monitor_path,
+                "-parallel", "file:%s" % self.lpt1]
+        if self.drive_b == "empty":
+            args += ["-drive", "if=floppy,index=1"]
+        elif self.drive_b is not None:
+            args += ["-drive", "file=%s,if=floppy,format=raw,index=1"
+                     % self.image_b]
+        if not self.window:
+            args += ["-display", "none"]
+        return args
+
+    def start(self):
+        self.prepare()
+        self.log = open(os.path.join(self.dir, "qemu.log"), "wb")
+        self.process = subprocess.Popen(self.command_line(),
+                                        stdin=subprocess.DEVNULL,
+                                        stdout=self.log, stderr=self.log)
+        deadline = time.monotonic() + 10
+        while True:
+            if self.process.poll() is not None:
+                raise Failure("QEMU ended at once: %s" % self._log_text())
+            try:
+                self.monitor = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                self.monitor.connect(self.monitor_path)
+                break
+            except OSError:
+                self.monitor.close()
+                self.monitor = None
+                if time.monotonic() > deadline:
+                    raise Failure("no QEMU monitor socket")
+                time.sleep(0.05)
+        self.monitor.settimeout(30)
+        self._answer = b""
+        self._read_prompt()
+
+    def wait_exit(self, timeout=None):
+        """For a window session: waits until the user closes QEMU."""
+        return self.process.wait(timeout)
+
+    def quit(self):
+        """Ends QEMU: 'quit' on the monitor, else by its own process id."""
+        if self.process is None:
+            return
+        if self.process.poll() is None and self.monitor is not None:
+            try:
+                self.monitor.sendall(b"quit\n")
+            except OSError:
+                pass
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        if self.monitor is not None:
+            self.monitor.close()
+            self.monitor = None
+        self.log.close()
+        self.process = None
+
+    def _log_text(self):
+        try:
+            with open(os.path.join(self.dir, "qemu.log"), "rb") as f:
+                return f.read().decode(errors="replace")
+        except OSError:
+            return ""
+
+    def alive(self):
+        return self.process is not None and self.process.poll() is None
+
+    # ---- the monitor ---------------------------------------------------------
+    def _read_prompt(self):
+        while b"(qemu) " not in self._answer:
+            try:
+                data = self.monitor.recv(4096)
+            except socket.timeout:
+                raise Failure("the QEMU monitor does not answer")
+            if not data:
+                raise Failure("the QEMU monitor closed: %s" % self._log_text())
+            self._answer += data
+        text, _, self._answer = self._answer.partition(b"(qemu) ")
+        return text.decode(errors="replace")
+
+    def monitor_command(self, line):
+        """Sends one monitor command and returns its answer (with the echo)."""
+        if not self.alive():
+            raise Failure("QEMU is not running: %s" % self._log_text())
+        self.monitor.sendall(line.encode() + b"\n")
+        return self._read_prompt()
+
+    # ---- keys ----------------------------------------------------------------
+    def send_keys(self, names, gap=None):
+        """Presses QEMU keys by name ("alt-v", "ret", "shift-a", "pgdn")."""
+        if isinstance(names, str):
+            names = [names]
+        for name in names:
+            self.monitor_command("sendkey " + name)
+            time.sleep(self.key_gap if gap is None else gap)
+
+    def type_text(self, text, gap=None):
+        self.send_keys([key_name(ch) for ch in text], gap)
+
+    # ---- memory and screen ---------------------------------------------------
+    def read_memory(self, linear, length):
+        self._dump_count += 1
+        path = os.path.join(self.dir, "mem%d.bin" % (self._dump_count % 4))
+        self.monitor_command('pmemsave %d %d "%s"' % (linear, length, path))
+        with open(path, "rb") as f:
+            data = f.read()
+        if len(data) != length:
+            raise Failure("pmemsave gave %d of %d bytes" % (len(data), length))
+        return data
+
+    def byte(self, segment, offset):
+        return self.read_memory(segment * 16 + offset, 1)[0]
+
+    def word(self, segment, offset):
+        return struct.unpack("<H", self.read_memory(segment * 16 + offset, 2))[0]
+
+    def text_geometry(self):
+        """(mode, columns, rows, page start in bytes) from the BIOS data."""
+        bda = self.read_memory(0x400, 0x90)
+        mode = bda[0x49]
+        columns = struct.unpack("<H", bda[0x4A:0x4C])[0]
+        start = struct.unpack("<H", bda[0x4E:0x50])[0]
+        rows = bda[0x84] + 1 if bda[0x84] else 25
+        return mode, columns, rows, start
+
+    def cells(self, page_start=None):
+        """The active text page: rows of (character, attribute) pairs."""
+        mode, columns, rows, start = self.text_geometry()
+        if page_start is not None:
+            start = page_start
+        base = 0xB0000 if mode == 7 else 0xB8000
+        data = self.read_memory(base + start, columns * rows * 2)
+        return [[(data[(r * columns + c) * 2], data[(r * columns + c) * 2 + 1])
+                 for c in range(columns)] for r in range(rows)]
+
+    def screen_rows(self):
+        """The active text page as strings, one a row (code page 437)."""
+        return [bytes(ch for ch, _ in row).decode("cp437")
+                for row in self.cells()]
+
+    def screen_text(self):
+        return "\n".join(row.rstrip() for row in self.screen_rows())
+
+    def cursor(self):
+        """(row, column), both from 1, of the active page's cursor."""
+        page = self.byte(0x40, 0x62)
+        place = self.word(0x40, 0x50 + 2 * page)
+        return (place >> 8) + 1, (place & 0xFF) + 1
+
+    def wait_text(self, text, timeout=10.0, absent=False):
+        """Waits until text stands on the screen (or, absent=True, is gone);
+        returns the screen's rows."""
+        deadline = time.monotonic() + timeout
+        while True:
+            rows = self.screen_rows()
+            if (any(text in row for row in rows)) != absent:
+                return rows
+            if time.monotonic() > deadline:
+                raise Failure("%s %r after %.0f s; the screen:\n%s" % (
+                    "still" if absent else "no", text, timeout,
+                    "\n".join(r.rstrip() for r in rows)))
+            if not self.alive():
+                raise Failure("QEMU ended: %s" % self._log_text())
+            time.sleep(0.1)
+
+    def wait_prompt(self, timeout=10.0):
+        """Waits for the prompt at the cursor's row: 'A:\\>' and the cursor
+        right behind it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            rows = self.screen_rows()
+            row, column = self.cursor()
+            line = rows[row - 1][:column - 1]
+            if line.endswith(">") and line.rstrip().startswith(("A:\\", "B:\\")):
+                return rows
+            if time.monotonic() > deadline:
+                raise Failure("no prompt after %.0f s; the screen:\n%s" % (
+                    timeout, "\n".join(r.rstrip() for r in rows)))
+            time.sleep(0.1)
+
+    def screendump(self, png_path):
+        """Saves the visible picture (text or graphics) as a PNG file."""
+        ppm = os.path.join(self.dir, "screen.ppm")
+        self.monitor_command('screendump "%s"' % ppm)
+        width, height, rgb = read_ppm(ppm)
+        write_png(png_path, width, height, rgb)
+        return width, height
+
+    def printer_output(self):
+        """Every byte sent to LPT1 so far."""
+        with open(self.lpt1, "rb") as f:
+            return f.read()
+
+    # ---- files after the run --------------------------------------------------
+    def read_file(self, name, drive="A"):
+        """A file's bytes from drive A: or B: (best after quit or while DOS
+        is idle: DOS may still hold sectors in its buffers)."""
+        image = self.image_a if drive.upper() == "A" else self.image_b
+        target = os.path.join(self.dir, "get.tmp")
+        self._mtools("mcopy", "-o", "-n", "-i", image, "::/" + name, target)
+        with open(target, "rb") as f:
+            data = f.read()
+        os.remove(target)
+        return data
