@@ -78,6 +78,12 @@ void PopupRig::Start() {
 void PopupRig::GuardWrites(const std::vector<testpc::AddressRange>& video) {
     std::vector<testpc::AddressRange> ranges = video;
     ranges.push_back({kKeyboardBuffer, kKeyboardBufferEnd});
+    // DOS's own entry code raises and lowers InDOS (the critical-error flag
+    // lies beside it); GLANCE found the flag with DOS 34h.
+    uint16_t inDos = MapSymbol(paths_.glanceMap, "InDosPointer");
+    uint32_t flag = Machine::Linear(machine_.ReadWord(glanceSegment_, uint16_t(inDos + 2)),
+                                    machine_.ReadWord(glanceSegment_, inDos));
+    ranges.push_back({flag - 1, flag + 2});
     for (const MemoryBlock& block : chain_) {
         if (block.owner != soakPsp_ && block.owner != glancePsp_) continue;
         if (uint16_t(block.segment + 1) == machine_.ReadWord(block.owner, kPspEnvironment)) continue;
@@ -188,7 +194,17 @@ std::vector<std::string> PopupRig::Differences(const Snapshot& a, const Snapshot
     } else if (a.inSpin != b.inSpin) {
         d.push_back("the program left its spin");
     }
-    if (a.stack != b.stack) d.push_back("the program's stack (" + std::to_string(a.stack.size()) + " bytes)");
+    // Outside the spin the program stands in a handler's loop whose depth
+    // varies: what lies above both stack pointers must be the same.
+    const size_t common = std::min(a.stack.size(), b.stack.size());
+    for (size_t i = 0; i < common; ++i) {
+        size_t at = i + a.stack.size() - common, bt = i + b.stack.size() - common;
+        if (a.stack[at] != b.stack[bt]) {
+            d.push_back("the program's stack at SS:" + Hex(uint32_t(0x10000 - common + i), 4) + " " +
+                        Hex(a.stack[at], 2) + " -> " + Hex(b.stack[bt], 2));
+            break;
+        }
+    }
     if (a.screen.size() != b.screen.size()) {
         d.push_back("screen size " + std::to_string(a.screen.size()) + " -> " + std::to_string(b.screen.size()));
     } else {
@@ -259,9 +275,15 @@ void PopupRig::Keys(const std::vector<std::string>& keys) {
         std::string batch;
         for (size_t k = i; k < keys.size() && k < i + kKeysAtOnce; ++k) batch += (batch.empty() ? "" : ",") + keys[k];
         machine_.PressKeys(batch);
-        for (int t = 0; t < 40 && machine_.KeysPending(); ++t) Ticks(1);
-        Ticks(1);
+        // The program is frozen meanwhile: the one who waits for a key is the picker.
+        machine_.Run(testpc::Until::KeyWait());
+        if (!PickerShown()) throw RigFailure("the picker closed on the keys " + batch);
     }
+}
+
+void PopupRig::FinalKey(const std::string& key) {
+    machine_.PressKeys(key);
+    for (int t = 0; t < 40 && machine_.KeysPending(); ++t) Ticks(1);
 }
 
 std::vector<std::string> PopupRig::ListedNames() const {
@@ -279,8 +301,7 @@ std::vector<std::string> PopupRig::ListedNames() const {
     return padded;
 }
 
-void PopupRig::Choose(const std::string& name) {
-    std::vector<std::string> names = ListedNames();
+void PopupRig::Choose(const std::string& name, const std::vector<std::string>& names) {
     auto it = std::find(names.begin(), names.end(), name);
     if (it == names.end()) throw RigFailure(name + " is not listed");
     size_t index = size_t(it - names.begin());
@@ -292,11 +313,11 @@ void PopupRig::Choose(const std::string& name) {
         keys.push_back("End");
         keys.insert(keys.end(), names.size() - 1 - index, "Up");
     }
-    keys.push_back("Enter");
     Keys(keys);
+    FinalKey("Enter");
 }
 
-void PopupRig::Escape() { Keys({"Esc"}); }
+void PopupRig::Escape() { FinalKey("Esc"); }
 
 Outcome PopupRig::AwaitOutcome(uint64_t ticks) {
     Outcome o;

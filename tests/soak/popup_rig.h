@@ -67,7 +67,8 @@ public:
     // and memory chain. Files must be on drive C: before.
     void Start();
     // From now on only the program's and GLANCE's memory blocks (not their
-    // environments), the BIOS keyboard buffer and these ranges may be written.
+    // environments), the BIOS keyboard buffer, DOS's InDOS and critical-error
+    // flags and these ranges may be written.
     void GuardWrites(const std::vector<testpc::AddressRange>& video);
 
     soak::Status Status() const;
@@ -92,12 +93,16 @@ public:
     bool PickerShown() const;
     // The hot key; ticks until the picker stands.
     void PopUp(uint64_t ticks = 40);
-    // Keys into the picker, a few at a time so the BIOS buffer never overflows.
+    // Keys into the picker that leave it open, a few at a time so the BIOS
+    // buffer never overflows.
     void Keys(const std::vector<std::string>& keys);
+    // A key that ends the picker (or a wait): pressed and taken.
+    void FinalKey(const std::string& key);
     // The names the picker lists, in its order.
     std::vector<std::string> ListedNames() const;
-    // Highlights the name (from the top) and presses Enter; or Esc.
-    void Choose(const std::string& name);
+    // Highlights the name in the listing the picker shows (ListedNames when
+    // it was opened) and presses Enter; or Esc.
+    void Choose(const std::string& name, const std::vector<std::string>& listed);
     void Escape();
     // After a choice: ticks until the pop-up waits for a key or is gone.
     Outcome AwaitOutcome(uint64_t ticks = 600);

@@ -39,7 +39,7 @@ uint16_t psp;
 uint16_t dosMajor;
 uint16_t dataFile;
 uint16_t cursorShape;
-uint32_t randomState = 0x1234567;
+uint32_t randomState;  // written all the time: kept out of .data, which lies beside code
 uint8_t record[kRecordBytes];
 uint8_t readBack[kRecordBytes];
 char dataFileName[] = "SOAK.DAT";
@@ -127,6 +127,9 @@ void ReadTypedKeys() {
 }
 
 void WaitInRead(uint8_t command) {
+    // Below this the read's own calls and the handlers' frames come and go.
+    volatile uint8_t mark = 0;
+    SoakStatus.readerStack = Near(const_cast<uint8_t*>(&mark));
     SetState(command == kBlockBios ? kBlockedBios : kBlockedDos);
     uint16_t key = command == kBlockBios ? BiosReadKey() : DosReadKey();
     if (CommandNow() == command) SetCommand(kRun);
@@ -272,6 +275,7 @@ void Start() {
     SoakStatus.magic[2] = 'A';
     SoakStatus.magic[3] = 'K';
     SoakStatus.firstMismatchCheck = kChecks;
+    randomState = 0x1234567;
     psp = ProgramPsp();
     dosMajor = CallDos(0x3000).al();
     Registers lists = CallDos(0x5200);

@@ -195,23 +195,26 @@ SoakSpinLoopEnd:
     movzwl %cs:mismatch, %eax
     retl
 
-    .data
-    .balign 4
-wantEax:    .long 0
-wantEbx:    .long 0
-wantEdx:    .long 0
-wantEsi:    .long 0
-wantEdi:    .long 0
-wantEbp:    .long 0
+    /* Linked ahead of the program's own data, this starts the data that is
+       written on a page of its own: data written beside code makes an
+       emulator drop and translate that code again and again. */
+    .bss
+    .balign 4096
+wantEax:    .skip 4
+wantEbx:    .skip 4
+wantEdx:    .skip 4
+wantEsi:    .skip 4
+wantEdi:    .skip 4
+wantEbp:    .skip 4
 wantSpLong: /* SP with a zero high half, as the program keeps ESP */
-wantSp:     .word 0, 0
-wantDs:     .word 0
-wantEs:     .word 0
-wantFs:     .word 0
-wantGs:     .word 0
-flagsIn:    .word 0
-wantFlags:  .word 0
-seenFlags:  .word 0
-loops:      .word 0
-mismatch:   .word 0
-canaries:   .fill CANARIES, 2, 0
+wantSp:     .skip 4
+wantDs:     .skip 2
+wantEs:     .skip 2
+wantFs:     .skip 2
+wantGs:     .skip 2
+flagsIn:    .skip 2
+wantFlags:  .skip 2
+seenFlags:  .skip 2
+loops:      .skip 2
+mismatch:   .skip 2
+canaries:   .skip 2 * CANARIES

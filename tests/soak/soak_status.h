@@ -49,7 +49,7 @@ struct Status {
     uint16_t keysByBios;
     uint16_t keysByDos;
     uint16_t firstMcb;            // from DOS 52h, for the test's walk of the memory chain
-    uint16_t spare;
+    uint16_t readerStack;         // in a blocked read: its stack from here up is the program's own
     uint8_t keyLog[kKeyLogBytes];  // key n (its character) at n % kKeyLogBytes
 };
 
