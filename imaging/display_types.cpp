@@ -1,0 +1,117 @@
+#include "display_types.h"
+
+namespace {
+
+constexpr uint16_t kHeaderBytes = 128;
+constexpr uint8_t kPcxMarker = 0x0A;
+constexpr uint16_t kBitsOffset = 0x03, kXMinOffset = 0x04, kYMinOffset = 0x06;
+constexpr uint16_t kXMaxOffset = 0x08, kYMaxOffset = 0x0A;
+constexpr uint16_t kResolutionXOffset = 0x0C, kResolutionYOffset = 0x0E;
+constexpr uint16_t kPlanesOffset = 0x41;
+
+constexpr int16_t kNotPcx = -5, kNoType = -6;
+constexpr int8_t kNo = -1;
+
+uint16_t Word(const uint8_t* bytes, uint16_t at) {
+    return uint16_t(bytes[at] | bytes[at + 1] << 8);
+}
+
+enum Condition : uint8_t { kNever, kAlways, kBits2, kBits8, kPlanes1, kPlanes4, kMono, kPlanes1Bits8 };
+
+struct Choice {
+    Condition condition;
+    int8_t type[3];  // by RulesChip; kNo: this chip does not take the choice
+};
+
+struct SizeRule {
+    uint16_t width, height;  // height 0: any
+    Choice choices[4];       // the first that holds decides
+};
+
+// The header rules, in the order they are tried.
+constexpr SizeRule kRules[] = {
+    {320, 0, {{kBits2, {0, 0, 0}}, {kPlanes4, {2, 2, 2}}, {kBits8, {8, 8, 8}}}},
+    {640, 200, {{kPlanes1, {1, 1, 1}}, {kPlanes4, {3, 3, 3}}}},
+    {640, 350, {{kMono, {4, 4, 4}}, {kPlanes4, {5, 5, 5}}, {kBits8, {11, 17, 20}}}},
+    {640, 400, {{kPlanes1Bits8, {kNo, 16, 19}}, {kMono, {6, 6, 6}}, {kPlanes4, {7, 7, 7}},
+                {kBits8, {12, 17, 20}}}},
+    {640, 480, {{kMono, {6, 6, 6}}, {kPlanes4, {7, 7, 7}}, {kBits8, {12, 17, 20}}}},
+    {720, 348, {{kAlways, {9, 9, 9}}}},
+    {800, 600, {{kMono, {10, 15, 18}}, {kPlanes4, {10, 14, 18}}, {kBits8, {13, 17, 21}}}},
+};
+
+bool Holds(Condition c, uint8_t bits, uint8_t planes) {
+    switch (c) {
+        case kAlways: return true;
+        case kBits2: return bits == 2;
+        case kBits8: return bits == 8;
+        case kPlanes1: return planes == 1;
+        case kPlanes4: return planes == 4;
+        case kMono: return planes == 1 && bits == 1;
+        case kPlanes1Bits8: return planes == 1 && bits == 8;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+HeaderShape ShapeOfHeader(const uint8_t* header) {
+    return HeaderShape{header[kBitsOffset], header[kPlanesOffset],
+                       Word(header, kResolutionXOffset), Word(header, kResolutionYOffset),
+                       uint16_t(Word(header, kXMaxOffset) - Word(header, kXMinOffset) + 1),
+                       uint16_t(Word(header, kYMaxOffset) - Word(header, kYMinOffset) + 1)};
+}
+
+int16_t TypeForSize(uint16_t width, uint16_t height, uint8_t bits, uint8_t planes,
+                    RulesChip chip) {
+    if (planes == 3) planes = 4;
+    for (const SizeRule& rule : kRules) {
+        if (rule.width != width || (rule.height != 0 && rule.height != height)) continue;
+        for (const Choice& choice : rule.choices) {
+            if (!Holds(choice.condition, bits, planes)) continue;
+            int8_t type = choice.type[uint8_t(chip)];
+            if (type != kNo) return type;
+        }
+        return -1;
+    }
+    return -1;
+}
+
+int16_t TypeByRules(const uint8_t* header, uint16_t length, RulesChip chip) {
+    if (length < kHeaderBytes || header[0] != kPcxMarker) return kNotPcx;
+    HeaderShape s = ShapeOfHeader(header);
+    int16_t type = TypeForSize(s.resolutionX, s.resolutionY, s.bitsPerPixel, s.planes, chip);
+    if (type < 0) type = TypeForSize(s.width, s.height, s.bitsPerPixel, s.planes, chip);
+    return type < 0 ? kNoType : type;
+}
+
+namespace {
+
+struct DeepType {
+    int8_t type;
+    uint8_t chip;  // kChip bit, 0 for the standard VGA/MCGA mode
+};
+// The 256-colour types, smallest screen first.
+constexpr DeepType kDeepTypes[] = {
+    {8, 0}, {11, kChipTseng}, {16, kChipParadise}, {19, kChipVideo7}, {12, kChipTseng},
+    {17, kChipParadise}, {20, kChipVideo7}, {13, kChipTseng}, {21, kChipVideo7},
+};
+
+}  // namespace
+
+int16_t TypeForDepth(int16_t type, uint8_t bits, uint8_t planes, uint16_t width,
+                     uint16_t height, int16_t adapterCode, uint8_t chips) {
+    if (type < 0 || type >= kTypeCount || bits != 8 || planes == 0 || planes == 2 || planes > 4)
+        return type;
+    if (Geometry(type).bitsPerPixel == 8) return type;
+    // The standard 256-colour mode is always shown by a VGA or an MCGA; the
+    // Super VGA ones only by a VGA with their chip.
+    uint8_t shown = IsVgaAdapter(adapterCode) ? uint8_t(chips | 0x80)
+                    : IsMcgaAdapter(adapterCode) ? uint8_t(0x80) : uint8_t(0);
+    for (const DeepType& d : kDeepTypes) {
+        uint8_t need = d.chip ? d.chip : uint8_t(0x80);
+        const TypeGeometry& g = Geometry(d.type);
+        if ((shown & need) && width <= g.width && height <= g.height) return d.type;
+    }
+    return type;
+}
