@@ -1,5 +1,6 @@
 #include "video_models.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -137,6 +138,30 @@ void GuardedVideo::Write(uint16_t segment, uint16_t offset, uint8_t value) {
     if (mapMask_ == 0 || mapMask_ > 0x0F) Fault("planar write with map mask " + std::to_string(mapMask_));
     for (int p = 0; p < 4; ++p)
         if (mapMask_ & (1 << p)) planes_[p][size_t(at)] = value;
+}
+
+void GuardedVideo::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) {
+    if (count == 0) return;
+    if (uint32_t(offset) + count > 0x10000) {
+        Fault("a string of " + std::to_string(count) + " bytes runs past the end of segment " + Hex(segment));
+        return;
+    }
+    const int64_t first = PageOffset(segment, offset);
+    const int64_t last = PageOffset(segment, uint16_t(offset + count - 1));
+    // The page is contiguous between two allowed bytes unless a gap lies
+    // between them (CGA's and Hercules' banks): then they are far apart.
+    if (first < 0 || last < 0 || last - first != count - 1) {
+        for (uint16_t i = 0; i < count; ++i) Write(segment, uint16_t(offset + i), bytes[i]);
+        return;
+    }
+    writes_ += count;
+    if (shape_.layout != Layout::Planar) {
+        std::copy(bytes, bytes + count, planes_[0].begin() + first);
+        return;
+    }
+    if (mapMask_ == 0 || mapMask_ > 0x0F) Fault("planar write with map mask " + std::to_string(mapMask_));
+    for (int p = 0; p < 4; ++p)
+        if (mapMask_ & (1 << p)) std::copy(bytes, bytes + count, planes_[p].begin() + first);
 }
 
 uint8_t GuardedVideo::RowByte(int plane, int y, int column) const {

@@ -45,6 +45,9 @@ public:
     void SetBank(uint32_t bank);
     // One CPU byte write to segment:offset.
     void Write(uint16_t segment, uint16_t offset, uint8_t value);
+    // count byte writes to segment:offset upwards, as a string move would
+    // make them: checked like single writes, at the cost of two.
+    void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count);
 
     // What the byte at row y, byte column `column` of the page holds (plane
     // 0 for the layouts without planes).

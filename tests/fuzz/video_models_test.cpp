@@ -84,6 +84,24 @@ TEST(VideoModels, PlaneAndBankRegistersOutsideTheirRangeFault) {
     EXPECT_EQ(faults, 3);
 }
 
+TEST(VideoModels, AStringOfBytesIsCheckedLikeEachOfThem) {
+    int faults = 0;
+    auto count = [&](const std::string&) { ++faults; };
+    const uint8_t bytes[200] = {7};
+    GuardedVideo cga(ShapeOf(1), 0, count);
+    cga.WriteBytes(0xB800, 0x1F40 - 80, bytes, 80);  // the even bank's last row
+    EXPECT_EQ(faults, 0);
+    EXPECT_EQ(cga.RowByte(0, 198, 0), 7);
+    cga.WriteBytes(0xB800, 0x1F40 - 40, bytes, 200);  // on through the gap into the odd bank
+    EXPECT_GT(faults, 0);
+    faults = 0;
+    GuardedVideo vga(ShapeOf(7), 0, count);
+    vga.WriteBytes(0xA000, 38400 - 10, bytes, 11);
+    EXPECT_EQ(faults, 1);
+    vga.WriteBytes(0xA000, 0xFFF0, bytes, 0x20);  // past the end of the segment
+    EXPECT_EQ(faults, 2);
+}
+
 TEST(VideoModelsDeath, AnUnhandledFaultAborts) {
     GuardedVideo video(ShapeOf(8), 0);
     EXPECT_DEATH(video.Write(0xA000, 64000, 0), "write outside page 0 at linear AFA00");
