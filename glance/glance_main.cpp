@@ -9,8 +9,10 @@
 #include "xfile.h"
 
 namespace {
-constexpr uint16_t kScreenBytes = 4000;  // 80 x 25 cells of page 0
+constexpr uint16_t kScreenBytes = 4000;  // 80 x 25 cells
 constexpr uint16_t kScreenBufferParagraphs = kScreenBytes / 16 + 1;
+constexpr uint16_t kRowsBeyondBytes = 4000;  // up to 80 x 50 in all
+constexpr uint16_t kTextMemoryBytes = 0x8000;
 constexpr uint16_t kMonochromeScreen = 0xB000;
 constexpr uint16_t kColourScreen = 0xB800;
 constexpr uint8_t kMonochromeCrtcLow = 0xB4;
@@ -21,16 +23,26 @@ constexpr uint16_t kPspParagraphs = 0x10;
 
 constexpr uint16_t kPaletteWords = 401;
 constexpr uint16_t kKitWorkWords = 10001;
-constexpr uint16_t kListingEntries = kKitWorkWords * 2 / sizeof(ListEntry);
+constexpr uint16_t kKitWorkBytes = kKitWorkWords * 2;
+constexpr uint16_t kSharedBytes = kKitWorkBytes - kRowsBeyondBytes;
+constexpr uint16_t kListingEntries = kSharedBytes / sizeof(ListEntry);
 }  // namespace
 
 // The image kit's two work areas, kept for GLANCE's whole life. While the
-// picker runs the kit is idle, so its work area holds the listing.
+// picker runs the kit is idle, so its work area holds the listing. The last
+// 4,000 bytes keep the screen rows beyond the 25 of the screen buffer for
+// the whole pop-up; neither the listing nor the kit reaches them.
+struct KitWorkParts {
+    ListEntry listing[kListingEntries];
+    uint8_t rowsBeyond[kRowsBeyondBytes];
+};
+static_assert(sizeof(ListEntry) * kListingEntries == kSharedBytes, "the rows beyond start at byte 16,002");
 union KitWork {
     int16_t words[kKitWorkWords];
-    ListEntry listing[kListingEntries];
+    KitWorkParts parts;
     constexpr KitWork() : words{} {}
 };
+static_assert(sizeof(KitWork) == kKitWorkBytes, "the rows beyond end the work area");
 static_assert(kListingEntries >= 1025, "room for 1,024 names and the work entry");
 
 int16_t PaletteBuffer[kPaletteWords];
@@ -85,9 +97,12 @@ uint16_t ResidentParagraphs() {
     return uint16_t(kPspParagraphs + (top + 15) / 16);
 }
 
-// Blanks the whole screen (all rows an EGA or VGA shows) and homes the
-// cursor on page 0.
-void ClearScreen() {
+struct TextGeometry {
+    uint8_t rows, columns;
+};
+
+// The rows an EGA or VGA shows (25 on the older adapters) and the columns.
+TextGeometry ReadGeometry() {
     Registers regs;
     regs.ax = 0x1200;
     regs.bx = 0x0010;
@@ -97,50 +112,71 @@ void ClearScreen() {
     regs = Registers{};
     regs.ax = 0x0F00;
     CallInterrupt(0x10, regs);
-    uint8_t columns = regs.ah();
-    regs = Registers{};
+    return TextGeometry{rows, regs.ah()};
+}
+
+// The active page's cells: where they start and how many bytes they take,
+// at most the screen buffer and the rows beyond, never past text memory.
+struct ScreenArea {
+    uint16_t offset, bytes;
+};
+
+ScreenArea ActivePageArea(TextGeometry geometry) {
+    uint16_t offset = PeekWord(0x40, 0x4E);
+    if (offset >= kTextMemoryBytes) offset = 0;
+    uint16_t bytes = uint16_t(geometry.rows * geometry.columns * 2);
+    if (bytes > kScreenBytes + kRowsBeyondBytes) bytes = kScreenBytes + kRowsBeyondBytes;
+    if (bytes > kTextMemoryBytes - offset) bytes = uint16_t(kTextMemoryBytes - offset);
+    return ScreenArea{offset, bytes};
+}
+
+// Copies words between the screen and a store, out (save) or back.
+void Exchange(bool save, uint16_t screenOffset, uint16_t storeSegment, uint16_t storeOffset, uint16_t words) {
+    if (save)
+        FarCopyWords(storeSegment, storeOffset, ScreenSegment, screenOffset, words);
+    else
+        FarCopyWords(ScreenSegment, screenOffset, storeSegment, storeOffset, words);
+}
+
+// The page's first 4,000 bytes go to the screen buffer, the rest to the
+// work area's last bytes.
+void CopyScreen(ScreenArea area, bool save) {
+    uint16_t first = area.bytes < kScreenBytes ? area.bytes : kScreenBytes;
+    Exchange(save, area.offset, ScreenBuffer, 0, first / 2);
+    Exchange(save, uint16_t(area.offset + first), DataSegment(),
+             uint16_t(reinterpret_cast<uintptr_t>(KitWorkArea.parts.rowsBeyond)), uint16_t((area.bytes - first) / 2));
+}
+
+// Blanks the whole active page and homes its cursor.
+void ClearScreen(TextGeometry geometry, uint8_t page) {
+    Registers regs;
     regs.ax = 0x0600;
     regs.bx = HighLow(kBlankAttribute, 0);
-    regs.dx = HighLow(uint8_t(rows - 1), uint8_t(columns - 1));
+    regs.dx = HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1));
     CallInterrupt(0x10, regs);
-    PlaceCursor(0, CursorPlace{1, 1});
-}
-
-// Ctrl-Break seen by DOS while GLANCE's PSP is current would end GLANCE.
-FarAddress ReplaceBreakHandler() {
-    Registers regs = CallDos(0x3523);
-    FarAddress previous{regs.bx, regs.es};
-    regs = Registers{};
-    regs.ax = 0x2523;
-    regs.dx = uint16_t(reinterpret_cast<uintptr_t>(&IgnoreBreak));
-    regs.ds = DataSegment();
-    CallInterrupt(0x21, regs);
-    return previous;
-}
-
-void RestoreBreakHandler(FarAddress previous) {
-    Registers regs;
-    regs.ax = 0x2523;
-    regs.dx = previous.offset;
-    regs.ds = previous.segment;
-    CallInterrupt(0x21, regs);
+    PlaceCursor(page, CursorPlace{1, 1});
 }
 }  // namespace
 
+// Ctrl-C during the pop-up reaches IgnoreBreak: the kernel sets it as the
+// INT 23h handler around the whole activation.
 extern "C" void PopupBody() {
-    FarAddress interruptedBreak = ReplaceBreakHandler();
-    FarCopy(ScreenBuffer, 0, ScreenSegment, 0, kScreenBytes);
+    TextGeometry geometry = ReadGeometry();
+    ScreenArea area = ActivePageArea(geometry);
+    uint8_t page = ActivePageNumber();
+    CopyScreen(area, true);
     CursorPlace cursor = ReadCursor();
-    ClearScreen();
-    FilePicker(chosenName, closingKey, KitWorkArea.listing, kListingEntries);
+    ClearScreen(geometry, page);
+    FilePicker(chosenName, closingKey, KitWorkArea.parts.listing, kListingEntries);
     if (closingKey != kEscape) {
         // The image display joins here: ShowImage(chosenName, PaletteBuffer,
         // KitWorkArea.words) once the imaging kit is linked.
     }
-    ClearScreen();
-    FarCopy(ScreenSegment, 0, ScreenBuffer, 0, kScreenBytes);
+    // The picture may have changed the mode and with it the rows.
+    geometry = ReadGeometry();
+    ClearScreen(geometry, page);
+    CopyScreen(area, false);
     PlaceCursor(ActivePageNumber(), cursor);
-    RestoreBreakHandler(interruptedBreak);
     PopDown();
 }
 

@@ -15,7 +15,7 @@
 /* ---- The kernel block, in this order ------------------------------- */
     .globl KernelBlock, SavedVectors, InDosPointer, PopupEntry, SavedStack
     .globl BusyCount, PopupActive, ConsoleIoFlag, HotKeyScan, HotKeyMask
-    .globl RequestTicks
+    .globl RequestTicks, CriticalErrorPointer
     .balign 2
 KernelBlock:
 SavedVectors:       .fill 22, 2, 0xFFFF     /* 11 far pointers, none taken */
@@ -30,6 +30,9 @@ ConsoleIoFlag:      .byte 0
 HotKeyScan:         .byte 0
 HotKeyMask:         .byte 0
 RequestTicks:       .word 0
+/* DOS's critical-error flag: just below InDOS from DOS 3 on, where the
+   start-up found it under DOS 2. */
+CriticalErrorPointer: .word 0, 0
 
 /* Slots of SavedVectors. */
     .set Old08, SavedVectors + 0 * 4
@@ -47,6 +50,11 @@ RequestTicks:       .word 0
     .set kPendingTicks, 18
     .set kActive, 0xFF
     .set kSwitched, 0x3FFF
+    .set kPicCommand, 0x20
+    .set kReadInService, 0x0B       /* OCW3 */
+    .set kReadRequests, 0x0A        /* OCW3, as the BIOS leaves it */
+    .set kTimerIrqBit, 0x01
+    .set kBreakVector, 0x23 * 4
 
 /* ---- GLANCE's data of the installation and the context switch ------- */
     .globl InstallStatus, ResidentMark, OwnPsp, DosVersion
@@ -62,6 +70,10 @@ BaseStackPointer:   .word __stack_top       /* each pop-up starts afresh */
 StackSwitched:      .word 0
 SavedPsp:           .word 0
 SavedDta:           .word 0, 0
+/* The interrupted program's Ctrl-C vector while the pop-up has its own. */
+SavedBreakVector:   .word 0, 0
+/* Start-up only: the DOS 5 upper-memory link to give back, FFFFh none. */
+UmbLinkWas:         .word 0xFFFF
 /* The pop-up body is 386 code: the interrupted program's 32-bit state
    (high register halves, FS, GS, the high half of ESP) must survive it. */
 SavedEspHigh:       .word 0
@@ -94,6 +106,7 @@ HookTableEnd:
 
 /* ---- Keyboard interrupt 09h ----------------------------------------- */
     .globl KeyboardHandler, AckKeyboard, TimerHandler, IdleHandler
+    .globl TimerServed, IdleServed
 KeyboardHandler:
     sti
     pushw %ax
@@ -144,14 +157,12 @@ TimerHandler:
     jmp 4f
 2:  cmpb $0, %cs:BusyCount
     jne 4f                          /* inside the BIOS: not counted */
-    pushw %ds
-    pushw %bx
-    ldsw %cs:InDosPointer, %bx
-    cmpb $0, (%bx)
-    popw %bx
-    popw %ds
-    je 3f
-    cmpb $kActive, %cs:ConsoleIoFlag
+    pushw %ax
+    call ReadInService
+    testb $~kTimerIrqBit & 0xFF, %al
+    popw %ax
+    jnz 4f                          /* another IRQ's handler runs: not counted */
+    call DosMayBeUsed
     je 3f
     decw %cs:RequestTicks
     jmp 4f
@@ -160,6 +171,7 @@ TimerHandler:
     cli
     lcallw *%cs:Old08               /* the BIOS counts the tick, ends the IRQ */
     call Activate
+TimerServed:                        /* Activate's return: the tick served */
     iret
 4:  cli
     ljmpw *%cs:Old08
@@ -171,14 +183,61 @@ IdleHandler:
     je 1f
     cmpb $kActive, %cs:PopupActive
     je 1f
+    call CriticalErrorRaised
+    jne 1f                          /* DOS is asking Abort, Retry, Fail */
+    pushw %ax
+    call ReadInService
+    testb %al, %al
+    popw %ax
+    jnz 1f                          /* issued inside a hardware interrupt */
     movw $0, %cs:RequestTicks
     pushfw
     cli
     lcallw *%cs:Old28
     call Activate
+IdleServed:                         /* Activate's return: interrupt 28h served */
     iret
 1:  cli
     ljmpw *%cs:Old28
+
+/* ZF clear while DOS handles a critical error. Keeps all registers. */
+CriticalErrorRaised:
+    pushw %ds
+    pushw %bx
+    ldsw %cs:CriticalErrorPointer, %bx
+    cmpb $0, (%bx)
+    popw %bx
+    popw %ds
+    ret
+
+/* ZF set when DOS may be used: no critical error, and DOS idle or only in
+   a character I/O function. Keeps all registers. */
+DosMayBeUsed:
+    call CriticalErrorRaised
+    jne 1f
+    pushw %ds
+    pushw %bx
+    ldsw %cs:InDosPointer, %bx
+    cmpb $0, (%bx)
+    popw %bx
+    popw %ds
+    je 1f
+    cmpb $kActive, %cs:ConsoleIoFlag
+1:  ret
+
+/* AL = the interrupt controller's in-service register. */
+ReadInService:
+    pushfw
+    cli
+    movb $kReadInService, %al
+    outb %al, $kPicCommand
+    inb $kPicCommand, %al
+    pushw %ax
+    movb $kReadRequests, %al
+    outb %al, $kPicCommand
+    popw %ax
+    popfw
+    ret
 
 /* ---- Keyboard services interrupt 16h -------------------------------- */
 KeyboardServicesHandler:
@@ -188,8 +247,12 @@ KeyboardServicesHandler:
     cmpb $0x10, %ah
     jne 2f
 1:  sti                             /* wait for a key, issuing DOS idle */
+    cmpb $0, %cs:BusyCount
+    jne 3f
+    call DosMayBeUsed
+    jne 3f                          /* a BIOS wait inside a DOS call: not idle */
     int $0x28
-    pushw %ax
+3:  pushw %ax
     incb %cs:BusyCount
     incb %ah                        /* 01h or 11h: is a key ready? */
     pushfw
@@ -291,6 +354,7 @@ Activate:
     movzwl BaseStackPointer, %esp
     movw $kSwitched, StackSwitched
 1:  sti
+    call TakeBreakVector
     call SaveDosContext
     ljmpw *%cs:PopupEntry
 
@@ -311,6 +375,7 @@ PopDown:
     movw %cs, %ax
     movw %ax, %ds
     call RestoreDosContext
+    call GiveBreakVectorBack
     cmpw $kSwitched, StackSwitched
     jne RestoreInterruptedRegisters
     movw SavedEspHigh, %ax
@@ -329,6 +394,38 @@ RestoreInterruptedRegisters:
     popal
     popfw
     movb $0, %cs:PopupActive
+    ret
+
+/* ---- The pop-up's own Ctrl-C handler. DS = CS. ---------------------- */
+/* Set in the vector table itself, before the pop-up's first DOS call: DOS
+   may issue INT 23h in any call, and the interrupted program's handler
+   would end whichever process is current. */
+TakeBreakVector:
+    pushw %es
+    xorw %ax, %ax
+    movw %ax, %es
+    cli
+    movw %es:kBreakVector, %ax
+    movw %ax, SavedBreakVector
+    movw %es:kBreakVector + 2, %ax
+    movw %ax, SavedBreakVector + 2
+    movw $IgnoreBreak, %es:kBreakVector
+    movw %cs, %es:kBreakVector + 2
+    sti
+    popw %es
+    ret
+
+GiveBreakVectorBack:
+    pushw %es
+    xorw %ax, %ax
+    movw %ax, %es
+    cli
+    movw SavedBreakVector, %ax
+    movw %ax, %es:kBreakVector
+    movw SavedBreakVector + 2, %ax
+    movw %ax, %es:kBreakVector + 2
+    sti
+    popw %es
     ret
 
 /* ---- DOS context: PSP and disk transfer address. DS = CS. ----------- */
@@ -456,6 +553,12 @@ Install:
     int $0x21
     movw %bx, InDosPointer
     movw %es, InDosPointer + 2
+    decw %bx                        /* DOS 3 and later: just below InDOS */
+    cmpb $2, DosVersion
+    jne 5f
+    lesw CriticalFlagPointer, %bx
+5:  movw %bx, CriticalErrorPointer
+    movw %es, CriticalErrorPointer + 2
     movw $HookTable, %si
 3:  movb (%si), %al                 /* vector */
     movzbw 1(%si), %di              /* slot offset */
@@ -496,37 +599,76 @@ FindResidentCopy:
     popl %ebx
     retl
 
-/* DX = banner text, CX = its length -> AX = segment or 0. Uses BX, SI, DI,
-   BP; keeps DS and ES. */
+/* DX = banner text, CX = its length -> AX = segment or 0. Walks DOS's
+   memory blocks, upper memory included, and compares at every paragraph
+   of each block but GLANCE's own. Uses BX, SI, DI, BP; keeps DS and ES. */
 FindResidentCopyNear:
     pushw %es
     movw %dx, %bp                   /* the banner's offset */
+    movw %cx, %dx                   /* its length */
     cmpw $0, ResidentMark
     jne 1f
-    notw %ds:(%bp)                      /* read like a resident copy's */
-1:  pushw %cx
-    movb $0x52, %ah
+    notw %ds:(%bp)                  /* read like a resident copy's */
+1:  movw $0xFFFF, UmbLinkWas
+    movw $0x5802, %ax               /* DOS 5: are upper memory blocks linked? */
+    int $0x21
+    jc 2f
+    xorb %ah, %ah
+    movw %ax, UmbLinkWas
+    movw $0x5803, %ax               /* link them for the walk */
+    movw $1, %bx
+    int $0x21                       /* fails harmlessly without any */
+2:  movb $0x52, %ah
     int $0x21
     movw %es:-2(%bx), %ax           /* first memory control block */
-    popw %bx                        /* length */
-    incw %ax
-2:  movw %cs, %dx
-    cmpw %dx, %ax
-    jae 4f
+3:  movw %ax, %es
+    movb %es:0, %bl
+    cmpb $'M', %bl
+    je 4f
+    cmpb $'Z', %bl
+    jne 8f                          /* not a block: the chain ends */
+4:  movw %es:3, %cx                 /* its paragraphs */
+    pushw %bx
+    pushw %cx
+    pushw %ax
+    jcxz 7f
+5:  incw %ax                        /* each paragraph P of the block */
+    movw %cs, %bx
+    cmpw %bx, %ax
+    je 6f                           /* not this copy itself */
+    pushw %cx
     movw %ax, %es
     movw %bp, %si
     movw %bp, %di
-    movw %bx, %cx
+    movw %dx, %cx
     cld
     repe cmpsb
-    je 5f
+    popw %cx
+    je 9f
+6:  loop 5b
+7:  popw %ax
+    popw %cx
+    popw %bx
+    addw %cx, %ax                   /* the next block's control block */
+    jc 8f
     incw %ax
-    jmp 2b
-4:  xorw %ax, %ax
-5:  cmpw $0, ResidentMark
-    jne 6f
+    jz 8f
+    cmpb $'Z', %bl
+    jne 3b
+8:  xorw %ax, %ax
+    jmp 10f
+9:  addw $6, %sp                    /* found at AX */
+10: movw UmbLinkWas, %bx
+    cmpw $0xFFFF, %bx
+    je 11f
+    pushw %ax
+    movw $0x5803, %ax               /* the link as it was */
+    int $0x21
+    popw %ax
+11: cmpw $0, ResidentMark
+    jne 12f
     notw %ds:(%bp)
-6:  popw %es
+12: popw %es
     ret
 
 /* void KeepResident(const char* banner, uint16_t length, uint16_t paragraphs) */

@@ -26,7 +26,7 @@ void OpenDocument() {
     // in the current directory is the way of DOS 2.
     DocumentHandle = -1;
     TextView ownPath = OwnPath();
-    if (ownPath.length != 0) OpenFile(ownPath, DocumentHandle);
+    if (ownPath.length != 0) OpenGivenPath(ownPath, DocumentHandle);
     if (DocumentHandle == -1) OpenFile(TrimBlanks(kExecutableName), DocumentHandle);
     SeekFile(DocumentHandle, TextStart());
 }

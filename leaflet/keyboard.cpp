@@ -87,8 +87,9 @@ bool TakeKey(int16_t& code) {
     return true;
 }
 
-void WaitForKey() {
+int16_t WaitForKey() {
     int16_t code;
     while (!TakeKey(code)) {
     }
+    return code;
 }

@@ -18,5 +18,6 @@ void HoldBreakKey();
 // True when a key was waiting: code is its character, or minus its scan
 // code for an extended key (Ctrl-C and Ctrl-Break give Esc).
 bool TakeKey(int16_t& code);
-// Waits for one key and consumes it; the mouse does not end the wait.
-void WaitForKey();
+// Waits for one key, consumes it and returns its code as TakeKey gives
+// it; the mouse does not end the wait.
+int16_t WaitForKey();

@@ -2,6 +2,7 @@
 
 #include "field_input.h"
 #include "line_file.h"
+#include "pointer_hidden.h"
 #include "reader_state.h"
 #include "screen.h"
 #include "text_to_number.h"
@@ -71,10 +72,13 @@ void PageDown() {
 }
 
 void GoToPage() {
-    FillWindow(10, 25, 12, 55, int16_t(Colours.barAttr), ActivePage);
-    DrawFrame(10, 25, 12, 55, 2, int16_t(Colours.barAttr), ActivePage);
-    PlaceCursor(11, 28);
-    PrintAtCursor(Literal("Go to what page ? "), int16_t(Colours.barAttr), ActivePage);
+    {
+        PointerHidden hidden;
+        FillWindow(10, 25, 12, 55, int16_t(Colours.barAttr), ActivePage);
+        DrawFrame(10, 25, 12, 55, 2, int16_t(Colours.barAttr), ActivePage);
+        PlaceCursor(11, 28);
+        PrintAtCursor(Literal("Go to what page ? "), int16_t(Colours.barAttr), ActivePage);
+    }
     PlaceCursor(11, 46);
     CountedString<4> field;
     field.Fill(' ', 4);

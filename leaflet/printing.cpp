@@ -1,9 +1,11 @@
 #include "printing.h"
 
+#include "command_codes.h"
 #include "delay_trim.h"
 #include "keyboard.h"
 #include "line_file.h"
 #include "navigation.h"
+#include "pointer_hidden.h"
 #include "printer.h"
 #include "reader_state.h"
 #include "screen.h"
@@ -14,17 +16,30 @@ namespace {
 constexpr int16_t kFirstPrinter = 1;
 constexpr int16_t kPrinterReady = -1;
 
-void ReportPrinterNotReady() {
-    FillWindow(10, 15, 12, 65, int16_t(Colours.barAttr), 0);
-    DrawFrame(10, 15, 12, 65, 2, int16_t(Colours.barAttr), 0);
-    PlaceCursor(11, 18);
-    PrintAtCursor(Literal("Printer not ready. Correct and press any key."), int16_t(Colours.barAttr), 0);
-    WaitForKey();
+// The message and a key; false when that key was Esc, which gives up
+// the print.
+bool ReportPrinterNotReady() {
+    {
+        PointerHidden hidden;
+        FillWindow(10, 15, 12, 65, int16_t(Colours.barAttr), 0);
+        DrawFrame(10, 15, 12, 65, 2, int16_t(Colours.barAttr), 0);
+        PlaceCursor(11, 18);
+        PrintAtCursor(Literal("Printer not ready. Correct and press any key."), int16_t(Colours.barAttr), 0);
+    }
+    return WaitForKey() != command::kEsc;
+}
+
+void RedrawCurrentPage() {
+    DrawTopBar();
+    ReadCurrentPageAgain();
 }
 }  // namespace
 
 void PrintMarkedRange() {
-    if (TestPrinter(kFirstPrinter) != kPrinterReady) ReportPrinterNotReady();
+    if (TestPrinter(kFirstPrinter) != kPrinterReady && !ReportPrinterNotReady()) {
+        RedrawCurrentPage();  // the markers stay for another try
+        return;
+    }
     OrderMarks(StartMark, EndMark);
     ReleaseBreakKey();
     for (int16_t page = StartMark.page; page <= EndMark.page; ++page) {
@@ -38,6 +53,5 @@ void PrintMarkedRange() {
     StartMark.page = 0;
     EndMark.page = 0;
     WaitForKey();
-    DrawTopBar();
-    ReadCurrentPageAgain();
+    RedrawCurrentPage();
 }

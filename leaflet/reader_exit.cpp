@@ -22,7 +22,10 @@ void LeaveReader() {
     RestoreCursor(StartScreen.cursor);
     TextModePlan plan = PlanTextMode(StartScreen.columns, StartScreen.rows,
                                      uint16_t(DetectAdapter()), MonochromeCrtc());
-    if (plan.possible) ApplyTextMode(plan);
+    if (plan.possible) {
+        ApplyTextMode(plan);
+        SetCursorShape(StartScreen.cursor.shape);  // the mode set gave the mode's own shape
+    }
     SetMouseCursor(0, 15);
     ShowMouse();
     RemoveBreakGuard();

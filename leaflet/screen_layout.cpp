@@ -4,6 +4,7 @@
 #include "keyboard.h"
 #include "mouse.h"
 #include "navigation.h"
+#include "pointer_hidden.h"
 #include "reader_state.h"
 #include "screen.h"
 #include "top_bar.h"
@@ -25,16 +26,31 @@ void ColourMarkerCell(const Mark& mark, uint16_t column, uint16_t attribute) {
     ShowMouse();
 }
 
+void WaitForButtonsUp() {
+    for (;;) {
+        int16_t x, y, buttons;
+        ReadMouse(x, y, buttons);
+        if (buttons == 0) return;
+    }
+}
+
+// A left click ends the wait once the button is up again: the main loop
+// would take a button still held for a click into the text.
 void WaitForKeyOrLeftButton() {
     for (;;) {
         int16_t x, y, buttons, key;
         ReadMouse(x, y, buttons);
-        if (buttons == 1 || TakeKey(key)) return;
+        if (buttons == 1) {
+            WaitForButtonsUp();
+            return;
+        }
+        if (TakeKey(key)) return;
     }
 }
 }  // namespace
 
 void DrawTopBar() {
+    PointerHidden hidden;
     FillWindow(1, 1, 25, kScreenColumns, int16_t(Colours.textAttr), ActivePage);
     FillWindow(1, 1, 1, kScreenColumns, int16_t(Colours.barAttr), ActivePage);
     WriteAt(1, 1, kTitleText, Colours.barAttr);
@@ -42,6 +58,7 @@ void DrawTopBar() {
 }
 
 void DrawPage() {
+    PointerHidden hidden;
     if (!HelpPageMode()) {
         FillWindow(1, kPageFieldColumn, 1, kPageFieldColumn + kPageFieldWidth - 1,
                    int16_t(Colours.barAttr), ActivePage);

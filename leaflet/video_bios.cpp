@@ -36,8 +36,10 @@ void ShowCursor() { Video(0x0100, 0, uint16_t(ReadCursor().shape & ~kCursorHidde
 
 void RestoreCursor(CursorState cursor) {
     Video(0x0200, ActivePageInBh(), 0, cursor.position);
-    Video(0x0100, 0, cursor.shape);
+    SetCursorShape(cursor.shape);
 }
+
+void SetCursorShape(uint16_t shape) { Video(0x0100, 0, shape); }
 
 uint8_t CharacterAtCursor() { return uint8_t(Video(0x0800, ActivePageInBh())); }
 

@@ -15,6 +15,7 @@ struct CursorState {
 };
 CursorState ReadCursor();
 void RestoreCursor(CursorState cursor);
+void SetCursorShape(uint16_t shape);
 
 // The character in the cell at the cursor.
 uint8_t CharacterAtCursor();

@@ -28,16 +28,27 @@ int32_t Read(CriticalErrorGuard& guard, int16_t handle, char* to, uint16_t count
     if (!guard.Dos(regs)) return -1;
     return regs.ax;
 }
+
+
+void OpenZeroTerminated(const char* name, int16_t& handle) {
+    CriticalErrorGuard guard;
+    Registers regs = RegistersFor(kOpenForReading, 0, 0, NearOffset(name));
+    if (guard.Dos(regs)) handle = int16_t(regs.ax);
+}
 }  // namespace
 
 void OpenFile(TextView name, int16_t& handle) {
     handle = kNoHandle;
     if (name.length == 0 || name.length > kLongestName) return;
-    CriticalErrorGuard guard;
     __builtin_memcpy(nameBuffer, name.text, name.length);
     nameBuffer[name.length] = 0;
-    Registers regs = RegistersFor(kOpenForReading, 0, 0, NearOffset(nameBuffer));
-    if (guard.Dos(regs)) handle = int16_t(regs.ax);
+    OpenZeroTerminated(nameBuffer, handle);
+}
+
+void OpenGivenPath(TextView zeroTerminated, int16_t& handle) {
+    handle = kNoHandle;
+    if (zeroTerminated.length == 0 || zeroTerminated.text[zeroTerminated.length] != 0) return;
+    OpenZeroTerminated(zeroTerminated.text, handle);
 }
 
 void SeekFile(int16_t handle, uint32_t position) {

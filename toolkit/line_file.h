@@ -10,6 +10,10 @@
 // Opens for reading; handle = -1 when the name is empty or longer than 64
 // characters, or DOS refuses.
 void OpenFile(TextView name, int16_t& handle);
+// Opens for reading a path DOS gave, such as the program's own, which may
+// be longer than OpenFile takes: text must be followed by its 0 byte.
+// handle = -1 when it is empty or DOS refuses.
+void OpenGivenPath(TextView zeroTerminated, int16_t& handle);
 // From the start of the file; handle 0 is refused.
 void SeekFile(int16_t handle, uint32_t position);
 // The next line, read into buffer (at most its length in bytes) and

@@ -28,6 +28,13 @@ struct CellWriter {
 
 uint16_t PageBytes() { return PeekWord(kBiosDataSegment, kBiosPageBytes); }
 
+// EGA and VGA keep the rows of the text mode in the BIOS data (read with the
+// colour controller only, as GetScreenState reports them); others have 25.
+int16_t TextRows() {
+    if (MonochromeCrtc() || !EgaAnswers()) return 25;
+    return int16_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1);
+}
+
 // Waits for the start of a retrace; returns with interrupts disabled.
 void WaitForRetrace(uint16_t port) {
     while (InByte(port) & kRetraceActive) {
@@ -114,11 +121,12 @@ PageTarget OpenPage(int16_t page, int16_t attribute) {
     if (VideoSegment == 0) DetectAdapter();
     VideoState state = ReadVideoState();
     uint8_t number = uint8_t(page) == kActivePageByte ? state.activePage : uint8_t(page);
-    uint16_t pageBytes = PageBytes();
-    uint16_t segment = uint16_t(VideoSegment + number * (pageBytes / 16));
+    uint16_t pageStart = uint16_t(number * PageBytes());
+    uint16_t segment = uint16_t(VideoSegment + pageStart / 16);
+    uint16_t writable = WritablePageBytes(PageBytes(), uint16_t(TextRows()), state.columns, pageStart);
     uint8_t low = uint8_t(attribute);
     return PageTarget{CellWriter{segment, 0, low, low == kKeepAttributeByte, RetracePort},
-                      uint16_t(state.columns * 2), state.columns, pageBytes, number};
+                      uint16_t(state.columns * 2), state.columns, writable, number};
 }
 
 uint16_t CellOffset(const PageTarget& target, int16_t row, int16_t column) {
@@ -141,7 +149,8 @@ void PrintAt(TextView text, int16_t row, int16_t column, int16_t attribute) {
         printAtPort = !mono && !EgaAnswers() ? kColourStatusPort : 0;
     }
     int32_t start = (int32_t(row) - 1) * kPrintAtRowBytes + (int32_t(column) - 1) * 2;
-    uint16_t count = CellsOnPage(start, text.length, PageBytes());
+    uint16_t writable = WritablePageBytes(PageBytes(), uint16_t(TextRows()), kPrintAtRowBytes / 2, 0);
+    uint16_t count = CellsOnPage(start, text.length, writable);
     CellWriter at{printAtSegment, uint16_t(start), uint8_t(attribute), false, printAtPort};
     PutText(at, text.text, count);
 }
@@ -188,8 +197,5 @@ void GetScreenState(int16_t& mode, int16_t& page, int16_t& pageBytes,
     page = state.activePage;
     columns = state.columns;
     pageBytes = int16_t(PageBytes());
-    if (MonochromeCrtc() || !EgaAnswers())
-        rows = 25;
-    else
-        rows = int16_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1);
+    rows = TextRows();
 }

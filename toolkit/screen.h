@@ -1,5 +1,7 @@
 // Text written straight into video memory: strings, frames, blank windows,
 // and the geometry of the current text mode. Rows and columns count from 1.
+// A page ends where 0040:004C says, or where the mode's rows and columns end
+// when that is further (some BIOSes leave 4096 there in 80 x 50 text).
 #pragma once
 #include <stdint.h>
 #include "counted_string.h"

@@ -2,6 +2,7 @@
 
 namespace {
 constexpr int32_t kLongestSide = 255;
+constexpr uint32_t kTextWindowBytes = 0x8000;  // B000h and B800h each reach 32 KiB
 }
 
 uint16_t CellsOnPage(int32_t start, uint16_t count, uint16_t pageBytes) {
@@ -19,4 +20,11 @@ bool RectangleOnPage(int16_t top, int16_t left, int16_t bottom, int16_t right,
     if (height > kLongestSide || width > kLongestSide) return false;
     int32_t end = (int32_t(bottom) - 1) * columns * 2 + int32_t(right) * 2;
     return end <= int32_t(pageBytes);
+}
+
+uint16_t WritablePageBytes(uint16_t biosPageBytes, uint16_t rows, uint16_t columns, uint16_t pageStart) {
+    uint32_t needed = uint32_t(rows) * columns * 2;
+    uint32_t bytes = biosPageBytes > needed ? biosPageBytes : needed;
+    uint32_t room = pageStart < kTextWindowBytes ? kTextWindowBytes - pageStart : 0;
+    return uint16_t(bytes < room ? bytes : room);
 }

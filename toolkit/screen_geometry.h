@@ -12,3 +12,9 @@ uint16_t CellsOnPage(int32_t start, uint16_t count, uint16_t pageBytes);
 // high and wide.
 bool RectangleOnPage(int16_t top, int16_t left, int16_t bottom, int16_t right,
                      int16_t minimumSide, uint16_t columns, uint16_t pageBytes);
+
+// How far a page's writes may reach from its start: the page as the BIOS
+// sizes it (0040:004C), or what the text mode's rows and columns fill when
+// that is more, and never past the end of the 32 KiB text memory window
+// the page starts pageStart bytes into.
+uint16_t WritablePageBytes(uint16_t biosPageBytes, uint16_t rows, uint16_t columns, uint16_t pageStart);

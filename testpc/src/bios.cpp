@@ -21,21 +21,52 @@ constexpr uint16_t kUnhandledBase = 0xE000;  // F000:E000 + 4n: vectors nobody s
 uint16_t Machine::Impl::InstallHandler(uint8_t vector, Service service, StubReturn how, bool enableInterrupts) {
     uint16_t at = rom.Here();
     if (enableInterrupts) rom.Byte(0xFB);  // as the BIOS services do on entry
-    rom.Trap([this, vector, service = std::move(service)] {
+    const bool mayBeSlow = vector == 0x10 || vector == 0x13 || vector == 0x14 || vector == 0x17;
+    rom.Trap([this, vector, mayBeSlow, service = std::move(service)] {
         ++handlerCalls[vector];
         service();
+        if (mayBeSlow) StartSlowBios(vector);
     });
+    const uint16_t returnAt = rom.Here();
     if (how == StubReturn::Retf2)
         rom.Bytes({0xCA, 0x02, 0x00});
     else if (how == StubReturn::Retf)
         rom.Byte(0xCB);
     else
         rom.Byte(0xCF);
+    if (mayBeSlow) {
+        // The wait of a slow call: interrupts enabled, the results already in the registers.
+        SlowBios& slow = slowBios[vector];
+        slow.returnAt = returnAt;
+        slow.waitAt = rom.Here();
+        rom.Byte(0xFB);
+        rom.Trap([this, vector] {
+            SlowBios& s = slowBios[vector];
+            if (s.until.empty() || ticks >= s.until.back()) {
+                if (!s.until.empty()) s.until.pop_back();
+                W(UC_X86_REG_EIP, s.returnAt);
+                return;
+            }
+            idle = IdleKind::Halt;
+            RequestStop();
+        });
+        rom.JumpShort(slow.waitAt);
+    }
     SetVector(vector, kRomSegment, at);
     return at;
 }
 
+void Machine::Impl::StartSlowBios(uint8_t vector) {
+    SlowBios& slow = slowBios[vector];
+    if (slow.ticks == 0 || slow.calls == 0 || cs() != kRomSegment || ip() != slow.returnAt) return;
+    if (slow.calls > 0) --slow.calls;
+    slow.until.push_back(ticks + slow.ticks);
+    W(UC_X86_REG_EIP, slow.waitAt);
+}
+
 void Machine::Impl::NoteEmptyPoll() {
+    // DOS's own wait loop polls too; the run stops where it idles.
+    if (!dosCalls.empty() && dosCalls.back().waitingForKey) return;
     if (untilKind == Until::Kind::KeyWait && keyQueue.empty() && !kbdFull) {
         emptyPoll = true;
         RequestStop();
@@ -43,6 +74,10 @@ void Machine::Impl::NoteEmptyPoll() {
 }
 
 void Machine::Impl::InitBios() {
+    slowBios[0x10].ticks = cfg.biosCallTicks.video;
+    slowBios[0x13].ticks = cfg.biosCallTicks.disk;
+    slowBios[0x14].ticks = cfg.biosCallTicks.serial;
+    slowBios[0x17].ticks = cfg.biosCallTicks.printer;
     // Every vector first leads to a trap that fails the run with its number.
     for (int n = 0; n < 256; ++n) {
         Assembler a{*this, kRomSegment, uint16_t(kUnhandledBase + 4 * n)};
@@ -63,25 +98,28 @@ void Machine::Impl::InitBios() {
         SetVector(n, kRomSegment, at);
     }
 
-    // INT 08h: count the tick, call the user tick (1Ch), end the interrupt.
+    // INT 08h: interrupts on, count the tick, call the user tick (1Ch), end the interrupt.
     uint16_t at = rom.Here();
+    rom.Byte(0xFB);
     rom.Trap([this] {
         ++handlerCalls[0x08];
         Int08();
     });
-    rom.Bytes({0xCD, 0x1C, 0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, 0xCF});
+    rom.Bytes({0xCD, 0x1C, 0xFA, 0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, 0xCF});  // int 1Ch; cli; EOI; iret
     SetVector(0x08, kRomSegment, at);
 
-    // INT 09h: translate the scan code; Ctrl+Break detours through INT 1Bh.
+    // INT 09h: translate the scan code; Ctrl+Break detours through INT 1Bh,
+    // after which the BIOS stores the 0000h word.
     at = rom.Here();
     rom.Trap([this] {
         ++handlerCalls[0x09];
         Int09();
     });
     uint16_t jumpAt = rom.Here();
-    rom.Bytes({0xEB, 0x02});
+    rom.Bytes({0xEB, 0x04});
     int09BreakPath = rom.Here();
     rom.Bytes({0xCD, 0x1B});
+    rom.Trap([this] { PushBiosKey(0x0000); });
     uint16_t eoi = rom.Here();
     rom.Bytes({0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, 0xCF});
     Wb(Lin(kRomSegment, uint16_t(jumpAt + 1)), uint8_t(eoi - (jumpAt + 2)));
@@ -120,6 +158,7 @@ void Machine::Impl::InitBios() {
     for (int i = 0; i < 8; ++i) Wb(Lin(kRomSegment, uint16_t(0xFFF5 + i)), uint8_t(date[i]));
     Wb(Lin(kRomSegment, 0xFFFE), 0xFC);
     Wb(Lin(kRomSegment, 0xFFF0), 0xF4);   // reset: hlt
+    WatchCgaSnow();
 }
 
 void Machine::Impl::Int08() {
@@ -148,6 +187,24 @@ void Machine::Impl::Int13() {
             SetAH(Bda(0x41));
             SetFlag(1, false);
             break;
+        case 0x02:    // read sectors: the test disk has no sectors behind it, they read as zeros
+        case 0x03: {  // write sectors: accepted
+            auto drive = failingDrives.find('C');
+            bool notReady = (dl() & 0x80) && drive != failingDrives.end() && drive->second.failure.times != 0;
+            if (!(dl() & 0x80) || notReady) {
+                SetAH(0x80);  // time-out: no floppy, or the drive does not answer
+                SetFlag(1, true);
+                break;
+            }
+            if (ah() == 0x02) {
+                uint32_t to = Lin(es(), bx());
+                for (uint32_t i = 0; i < uint32_t(al()) * 512; ++i) Wb(to + i, 0);
+                DropCode(to, to + uint32_t(al()) * 512);
+            }
+            SetAH(0);
+            SetFlag(1, false);
+            break;
+        }
         default:
             FaultHere("INT 13h function AH=" + Hex2(ah()) + " is not implemented in the test PC");
     }

@@ -51,6 +51,21 @@ bool UnmappedHook(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void*
 void GuardHook(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
     static_cast<Machine::Impl*>(user)->OnGuardedWrite(address, size);
 }
+void VideoGuardHook(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
+    static_cast<Machine::Impl*>(user)->OnVideoWrite(address, size);
+}
+// Video memory: every access reaches the adapter, a byte at a time, so that
+// reads load the latches and writes go through banks and planes.
+uint64_t VideoRead(uc_engine*, uint64_t offset, unsigned size, void* user) {
+    VideoAdapter& v = *static_cast<Machine::Impl*>(user)->video;
+    uint64_t value = 0;
+    for (unsigned i = 0; i < size; ++i) value |= uint64_t(v.Read(uint32_t(kVideoBegin + offset + i))) << (8 * i);
+    return value;
+}
+void VideoWrite(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* user) {
+    VideoAdapter& v = *static_cast<Machine::Impl*>(user)->video;
+    for (unsigned i = 0; i < size; ++i) v.Write(uint32_t(kVideoBegin + offset + i), uint8_t(value >> (8 * i)));
+}
 
 void Check(uc_err err, const char* what) {
     if (err != UC_ERR_OK) throw std::runtime_error(std::string(what) + ": " + uc_strerror(err));
@@ -64,8 +79,16 @@ Machine::Impl::Impl(const MachineConfig& config) : cfg(config), video(MakeAdapte
     Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "uc_open");
     // ROM (video BIOS and system BIOS) is mapped read-only so a guest write there
     // stops the run; the host still writes it through the buffer.
-    Check(uc_mem_map_ptr(uc, 0, 0xC0000, UC_PROT_ALL, mem), "map low memory");
-    Check(uc_mem_map_ptr(uc, 0xC0000, 0x40000, UC_PROT_READ | UC_PROT_EXEC, mem + 0xC0000), "map ROM");
+    Check(uc_mem_map_ptr(uc, 0, kVideoBegin, UC_PROT_ALL, mem), "map low memory");
+    video->Attach(mem);
+    Check(uc_mmio_map(uc, kVideoBegin, kVideoEnd - kVideoBegin, VideoRead, this, VideoWrite, this), "map video memory");
+    if (cfg.upperMemory) {  // RAM at D000h-EFFFh for upper memory blocks
+        Check(uc_mem_map_ptr(uc, 0xC0000, 0x10000, UC_PROT_READ | UC_PROT_EXEC, mem + 0xC0000), "map ROM");
+        Check(uc_mem_map_ptr(uc, 0xD0000, 0x20000, UC_PROT_ALL, mem + 0xD0000), "map upper memory");
+        Check(uc_mem_map_ptr(uc, 0xF0000, 0x10000, UC_PROT_READ | UC_PROT_EXEC, mem + 0xF0000), "map ROM");
+    } else {
+        Check(uc_mem_map_ptr(uc, 0xC0000, 0x40000, UC_PROT_READ | UC_PROT_EXEC, mem + 0xC0000), "map ROM");
+    }
     Check(uc_mem_map_ptr(uc, 0x100000, 0x10000, UC_PROT_ALL, mem + 0x100000), "map high memory");
     blockCache.resize(kBlockCacheSize);
     uc_hook h;
@@ -241,6 +264,8 @@ void Machine::Impl::OnBlock(uint64_t address, uint32_t size) {
         return;
     }
     const uint32_t n = InstructionsInBlock(address, size);
+    blockStartTime = Time();
+    blockStartAddress = uint32_t(address);
     executed += n;
     for (auto& c : rangeCounters)
         if (address >= c->begin && address < c->end) c->count += n;
@@ -280,11 +305,52 @@ void Machine::Impl::SetAllowedWrites(const std::vector<AddressRange>& ranges) {
     uc_ctl_remove_cache(uc, 0, kMemorySize);
 }
 
+// Inside a memory hook Unicorn's EIP holds the instruction's linear address.
+std::string Machine::Impl::HookCsIp() const {
+    uint32_t eip = 0;
+    uc_reg_read(uc, UC_X86_REG_EIP, &eip);
+    return Hex(cs(), 4) + ":" + Hex((eip - uint32_t(cs()) * 16) & 0xFFFF, 4);
+}
+
+void Machine::Impl::SetVideoGuard(const VideoWriteGuard& guard) {
+    videoGuard = guard;
+    const bool on = guard.visiblePage || !guard.ranges.empty();
+    if (!on && videoGuardHook) {
+        uc_hook_del(uc, videoGuardHook);
+        videoGuardHook = 0;
+    } else if (on && !videoGuardHook) {
+        Check(uc_hook_add(uc, &videoGuardHook, UC_HOOK_MEM_WRITE, (void*)VideoGuardHook, this, kVideoBegin,
+                          kVideoEnd - 1),
+              "video guard hook");
+    }
+    uc_ctl_remove_cache(uc, 0, kMemorySize);
+}
+
+void Machine::Impl::OnVideoWrite(uint64_t address, int size) {
+    for (int i = 0; i < size; ++i) {
+        const uint32_t lin = uint32_t(address) + uint32_t(i);
+        if (!InVideo(lin)) continue;
+        std::optional<uint32_t> at = video->Landing(lin);
+        auto inside = [&](const std::vector<AddressRange>& ranges) {
+            for (auto& r : ranges)
+                if (*at >= r.begin && *at < r.end) return true;
+            return false;
+        };
+        if (at && ((videoGuard.visiblePage && inside(VisibleVideo())) || inside(videoGuard.ranges))) continue;
+        const uint32_t segment = lin >= 0xB8000 ? 0xB800 : lin >= 0xB0000 ? 0xB000 : 0xA000;
+        std::string where = Hex(segment, 4) + ":" + Hex(lin - segment * 16, 4);
+        Fault("video memory write at " + where +
+              (at ? " (display memory offset " + Hex(*at, 5) + "h)" : " (no memory answers there)") +
+              (videoGuard.visiblePage ? " outside the visible page" : " outside the allowed ranges") + " from " +
+              HookCsIp());
+        return;
+    }
+}
+
 void Machine::Impl::OnGuardedWrite(uint64_t address, int size) {
     for (auto& r : cfg.allowedWrites)
         if (address >= r.begin && address + size <= r.end) return;
-    Fault("write outside the allowed ranges at linear " + Hex(unsigned(address), 5) + " from " + Hex(cs(), 4) + ":" +
-          Hex(ip(), 4));
+    Fault("write outside the allowed ranges at linear " + Hex(unsigned(address), 5) + " from " + HookCsIp());
 }
 
 RunResult Machine::Impl::Run(Until until) {

@@ -1,5 +1,6 @@
 // DOS console functions (01h to 0Ch): keys come through the console wait loop
-// (INT 28h, INT 16h), output goes to the screen and to the captured stdout.
+// (INT 28h, INT 16h) and key status through INT 16h, as DOS's console driver
+// asks the BIOS; output goes to the screen and to the captured stdout.
 #include "impl.h"
 
 namespace testpc {
@@ -37,15 +38,30 @@ bool Machine::Impl::ConsoleKey(uint8_t& ch) {
     return true;
 }
 
-void Machine::Impl::WaitForConsole() { W(UC_X86_REG_EIP, dosWaitLoop); }
+void Machine::Impl::WaitForConsole() {
+    dosCalls.back().waitingForKey = true;
+    consoleLoop = ah() <= 0x0C ? dosWaitLoop : dosPollLoop;
+    W(UC_X86_REG_EIP, consoleLoop);
+}
 
-// Echoes ^C and calls INT 23h; the function runs again if the handler returns.
+// Echoes ^C and calls INT 23h outside DOS; the function is called again if
+// the handler returns.
 static void CtrlC(Machine::Impl& m) {
     m.DosOutput('^');
     m.DosOutput('C');
     m.DosOutput('\r');
     m.DosOutput('\n');
+    m.EndDosCall();
+    const uint32_t indos = Machine::Impl::Lin(kDosSegment, m.indosOffset);
+    m.Wb(indos, uint8_t(m.Rb(indos) - 1));
     m.W(UC_X86_REG_EIP, m.dosBreakCall);
+}
+
+bool Machine::Impl::CtrlCWaiting() {
+    if (BiosBufferEmpty() || uint8_t(BdaW(BdaW(0x1A))) != 3) return false;
+    PopBiosKey();
+    CtrlC(*this);
+    return true;
 }
 
 bool Machine::Impl::LineEdit(size_t max, std::string& line) {
@@ -112,15 +128,19 @@ void Machine::Impl::DosConsoleFunction(uint8_t function) {
                 return;
             }
             if (!ConsoleKey(ch)) {
-                if (BiosBufferEmpty()) {
-                    SetAL(0);
-                    SetFrameFlag(kFlagZero, true);
-                    NoteEmptyPoll();
+                DosCall& call = dosCalls.back();
+                if (!call.keyStatusKnown) {
+                    W(UC_X86_REG_EIP, dosStatusCall);
                     return;
                 }
-                dosKeyLatch = PopBiosKey();
-                dosKeyLatched = true;
-                ConsoleKey(ch);
+                call.keyStatusKnown = false;
+                if (!call.keyReady) {
+                    SetAL(0);
+                    SetFrameFlag(kFlagZero, true);
+                    return;
+                }
+                W(UC_X86_REG_EIP, dosFetchKey);
+                return;
             }
             SetAL(ch);
             SetFrameFlag(kFlagZero, false);
@@ -142,19 +162,25 @@ void Machine::Impl::DosConsoleFunction(uint8_t function) {
             Wb(buf + 1, uint8_t(line.size()));
             return;
         }
-        case 0x0B:
+        case 0x0B: {
             if (pendingExtended || dosKeyLatched) {
                 SetAL(0xFF);
                 return;
             }
-            if (!BiosBufferEmpty() && uint8_t(BdaW(BdaW(0x1A))) == 3) {
+            DosCall& call = dosCalls.back();
+            if (!call.keyStatusKnown) {
+                W(UC_X86_REG_EIP, dosStatusCall);
+                return;
+            }
+            call.keyStatusKnown = false;
+            if (call.keyReady && !BiosBufferEmpty() && uint8_t(BdaW(BdaW(0x1A))) == 3) {
                 PopBiosKey();
                 CtrlC(*this);
                 return;
             }
-            SetAL(BiosBufferEmpty() ? 0x00 : 0xFF);
-            if (BiosBufferEmpty()) NoteEmptyPoll();
+            SetAL(call.keyReady ? 0xFF : 0x00);
             return;
+        }
         case 0x0C: {
             SetBdaW(0x1A, BdaW(0x1C));
             dosKeyLatched = false;

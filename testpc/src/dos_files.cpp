@@ -1,5 +1,6 @@
 // DOS file services over the test disk: handles (3Ch..46h), directory search
-// (4Eh, 4Fh), directories, and critical errors through INT 24h.
+// (4Eh, 4Fh), directories, and critical errors through INT 24h. Calls that
+// touch the disk first read or write a sector through the INT 13h vector.
 #include <algorithm>
 #include <cstring>
 
@@ -117,11 +118,22 @@ void Machine::Impl::StartCritical(uint16_t ax, uint8_t errorCode, uint16_t heade
     pendingCritical.allowed = allowed;
     pendingCritical.onIgnore = std::move(ignore);
     pendingCritical.onFail = std::move(fail);
+    // As DOS does: back on the caller's stack, which holds the registers of
+    // the call (AX on top ... ES) above the call's own INT 21h frame; DS and
+    // ES are DOS's; InDOS is lowered and the critical-error flag raised
+    // while the handler runs.
+    const CpuRegisters& e = dosCalls.empty() ? pendingCritical.caller : dosCalls.back().entry;
+    for (uint32_t r : {uint32_t(e.es), uint32_t(e.ds), e.ebp, e.edi, e.esi, e.edx, e.ecx, e.ebx, e.eax})
+        Push(uint16_t(r));
     SetAX(uint16_t(ax | (allowed << 8)));
     SetDI(errorCode);
     SetBP(kDosSegment);
     SetSI(header);
+    SetSeg(UC_X86_REG_DS, kDosSegment);
+    SetSeg(UC_X86_REG_ES, kDosSegment);
     Wb(Lin(kDosSegment, critOffset), 1);
+    const uint32_t indos = Lin(kDosSegment, indosOffset);
+    Wb(indos, uint8_t(Rb(indos) - 1));
     W(UC_X86_REG_EIP, dosCritCall);
 }
 
@@ -130,6 +142,8 @@ void Machine::Impl::CriticalAnswered() {
     PendingCritical p = std::move(pendingCritical);
     pendingCritical = {};
     Wb(Lin(kDosSegment, critOffset), 0);
+    const uint32_t indos = Lin(kDosSegment, indosOffset);
+    Wb(indos, uint8_t(Rb(indos) + 1));
     if (!p.active) {
         FaultHere("INT 24h returned with no critical error pending");
         return;
@@ -141,14 +155,17 @@ void Machine::Impl::CriticalAnswered() {
     Restore(p.caller);
     switch (answer) {
         case 0: p.onIgnore(); break;
-        case 1: W(UC_X86_REG_EIP, dosEntryTrap); break;
+        case 1:
+            if (!dosCalls.empty()) dosCalls.back().diskDone = false;  // the disk is asked again
+            W(UC_X86_REG_EIP, dosResume);
+            break;
         case 3: p.onFail(); break;
         default: Terminate(0, 2, std::nullopt); break;
     }
 }
 
 void Machine::Impl::SlowDisk() {
-    if (cfg.dosCallTicks == 0 || ip() != dosAfterTrap || cs() != kDosSegment) return;
+    if (cfg.dosCallTicks == 0 || cs() != kDosSegment || (ip() != dosAfterTrap && ip() != dosResumeNext)) return;
     dosBusyUntil = ticks + cfg.dosCallTicks;
     W(UC_X86_REG_EIP, dosBusyLoop);
 }
@@ -172,6 +189,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
             if (!path || *path == "\\") return fail(kErrorPathNotFound);
             std::string parent = path->substr(0, path->rfind('\\'));
             if (!fs.IsDirectory(parent.empty() ? "\\" : parent)) return fail(kErrorPathNotFound);
+            if (ReachDisk(function == 0x3C)) return;
             if (RaiseCritical(*path, function == 0x3C, failCritical, failCritical, false)) return;
             FileEntry* e = fs.Find(*path);
             uint8_t access = function == 0x3C ? 2 : (al() & 7);
@@ -219,6 +237,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
                 return DosReturn(false, n);
             }
             if (f.device != OpenFile::Device::None) return DosReturn(false, 0);
+            if (ReachDisk(false)) return;
             std::string path = f.path;
             if (RaiseCritical(path, false, [this, count] { DosReturn(false, count); }, failCritical, true)) return;
             FileEntry* e = fs.Find(path);
@@ -267,7 +286,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
                                       SetDX(uint16_t(dx() + 1));
                                       SetCX(uint16_t(cx() - 1));
                                       ++prnWritten;
-                                      W(UC_X86_REG_EIP, dosEntryTrap);
+                                      W(UC_X86_REG_EIP, dosResume);
                                   },
                                   [this] {
                                       SetDX(uint16_t(dx() - prnWritten));
@@ -284,6 +303,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
                 return DosReturn(false, total);
             }
             if (f.device != OpenFile::Device::None) return DosReturn(false, count);
+            if (ReachDisk(true)) return;
             std::string path = f.path;
             if (RaiseCritical(path, true, [this, count] { DosReturn(false, count); }, failCritical, true)) return;
             FileEntry* e = fs.Find(path);
@@ -302,6 +322,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
         case 0x41: {
             auto path = DosPath(ReadAsciiz(ds(), dx()));
             if (!path) return fail(kErrorPathNotFound);
+            if (ReachDisk(true)) return;
             if (RaiseCritical(*path, true, failCritical, failCritical, false)) return;
             FileEntry* e = fs.Find(*path);
             if (!e) return fail(kErrorFileNotFound);
@@ -404,9 +425,11 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
         }
         case 0x4E:
         case 0x4F:
+            if (ReachDisk(false)) return;
             DosFind(function == 0x4E);
             return SlowDisk();
         case 0x56: {
+            if (ReachDisk(true)) return;
             auto from = DosPath(ReadAsciiz(ds(), dx()));
             auto to = DosPath(ReadAsciiz(es(), di()));
             if (!from || !to) return fail(kErrorPathNotFound);

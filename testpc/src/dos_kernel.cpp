@@ -21,6 +21,9 @@ constexpr uint16_t kFirstMcb = 0x0100;
 constexpr uint16_t kShellParagraphs = 0x30;
 constexpr uint16_t kShellEnvParagraphs = 0x10;
 constexpr uint16_t kArenaEnd = 0xA000;      // 640 KiB
+constexpr uint16_t kUmbMcb = 0xD000;        // upper memory: D000h-EFFFh
+constexpr uint16_t kUmbEnd = 0xF000;
+constexpr uint16_t kSystemOwner = 0x0008;
 constexpr uint16_t kFlagCarry = 0x0001;
 
 }  // namespace
@@ -37,25 +40,36 @@ void Machine::Impl::InitDos() {
     Ww(Lin(kDosSegment, kPrnHeader + 4), 0x8000);
     for (uint16_t i = 0; i < 8; ++i) Wb(Lin(kDosSegment, uint16_t(kPrnHeader + 10 + i)), uint8_t("PRN     "[i]));
 
-    // Entry: interrupts on, InDOS raised around the service.
+    // Entry: interrupts on, InDOS raised around the service. A call that
+    // waits (for a key, the disk, an INT 24h answer) leaves the trap with
+    // CS:IP elsewhere and comes back through the resume trap; every call
+    // ends at the end trap.
     Assembler& a = dosCode;
-    uint16_t entry = a.Here();
+    dosEntry = a.Here();
     a.Byte(0xFB);
-    a.Bytes({0x2E, 0xFE, 0x06});
+    a.Bytes({0x2E, 0xFE, 0x06});  // inc byte cs:[indos]
     a.Word(indosOffset);
-    dosEntryTrap = a.Trap([this] {
+    a.Trap([this] {
         ++handlerCalls[0x21];
-        Int21();
+        if (BeginDosCall()) Int21();
     });
-    dosAfterTrap = a.Here();
-    a.Bytes({0x2E, 0xFE, 0x0E});
+    dosAfterTrap = a.Trap([this] { EndDosCall(); });
+    a.Bytes({0x2E, 0xFE, 0x0E});  // dec byte cs:[indos]
     a.Word(indosOffset);
     a.Byte(0xCF);
-    SetVector(0x21, kDosSegment, entry);
+    SetVector(0x21, kDosSegment, dosEntry);
+    dosResume = a.Trap([this] { Int21(); });
+    dosResumeNext = a.Here();
+    a.JumpShort(dosAfterTrap);
 
-    // Console wait: idle interrupt unless a critical error is being handled, then
-    // the BIOS is asked for a key; with none the machine idles until an interrupt.
+    // Console wait of 01h-0Ch: the key status through INT 16h; with no key
+    // the idle interrupt (unless a critical error is being handled), then the
+    // machine idles until an interrupt. Handle reads of CON wait the same way
+    // without the idle interrupt: DOS issues it only for 01h-0Ch.
     dosWaitLoop = a.Here();
+    a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16, 0x58});  // push ax; mov ah,1; int 16h; pop ax
+    const uint16_t waitJump = a.Here();
+    a.Bytes({0x75, 0x00});                          // jnz fetch
     if (!dos2 || cfg.dos2CriticalPattern) {
         a.Bytes({0x2E, 0x80, 0x3E});  // cmp byte cs:[crit],0
         a.Word(critOffset);
@@ -65,22 +79,60 @@ void Machine::Impl::InitDos() {
         a.Word(critOffset);
         a.Bytes({0xFF, 0x75, 0x02, 0xCD, 0x28});
     }
-    a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16, 0x58});  // push ax; mov ah,1; int 16h; pop ax
-    a.Bytes({0x75, 0x05});                          // jnz ready
+    const uint16_t idleWait = a.Here();
     a.Byte(0xFB);
     a.Trap([this] {
         idle = IdleKind::DosConsole;
         RequestStop();
+        W(UC_X86_REG_EIP, consoleLoop);
     });
-    a.JumpShort(dosWaitLoop);
-    // ready: fetch the key through INT 16h, keep it for the console function, retry it.
-    a.Bytes({0x50, 0xB4, 0x00, 0xCD, 0x16});
+    dosPollLoop = a.Here();
+    a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16, 0x58});
+    const uint16_t pollJump = a.Here();
+    a.Bytes({0x75, 0x00});
+    a.JumpShort(idleWait);
+    // fetch: the key through INT 16h, kept for the console function, which goes on.
+    dosFetchKey = a.Here();
+    Wb(Lin(kDosSegment, uint16_t(waitJump + 1)), uint8_t(dosFetchKey - (waitJump + 2)));
+    Wb(Lin(kDosSegment, uint16_t(pollJump + 1)), uint8_t(dosFetchKey - (pollJump + 2)));
+    a.Bytes({0x50, 0xB4, 0x00, 0xCD, 0x16});  // push ax; mov ah,0; int 16h
     a.Trap([this] {
         dosKeyLatch = ax();
         dosKeyLatched = true;
+        dosCalls.back().waitingForKey = false;
     });
     a.Byte(0x58);
-    a.JumpShort(dosEntryTrap);
+    a.JumpShort(dosResume);
+
+    // Key status for 06h and 0Bh through INT 16h; with no key DOS issues
+    // the idle interrupt before it answers.
+    dosStatusCall = a.Here();
+    a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16});  // push ax; mov ah,1; int 16h
+    a.Trap([this] {
+        DosCall& call = dosCalls.back();
+        call.keyStatusKnown = true;
+        call.keyReady = !(Flags() & 0x0040);
+        SetAX(Pop());
+        bool idleAllowed = !call.keyReady && Rb(Lin(kDosSegment, critOffset)) == 0;
+        W(UC_X86_REG_EIP, idleAllowed ? dosIdleCall : dosResume);
+    });
+    dosIdleCall = a.Here();
+    a.Bytes({0xCD, 0x28});
+    a.JumpShort(dosResume);
+
+    // The disk: one sector through the INT 13h vector, registers kept.
+    dosDiskCall = a.Here();
+    a.Bytes({0x50, 0x53, 0x51, 0x52, 0x06});  // push ax, bx, cx, dx, es
+    a.Trap([this] {
+        SetAX(dosCalls.back().diskWrite ? 0x0301 : 0x0201);  // one sector
+        SetBX(kSectorBuffer);
+        SetCX(0x0001);                                        // cylinder 0, sector 1
+        SetDX(0x0080);                                        // head 0, first hard disk
+        SetSeg(UC_X86_REG_ES, kDosSegment);
+    });
+    a.Bytes({0xCD, 0x13});
+    a.Bytes({0x07, 0x5A, 0x59, 0x5B, 0x58});  // pop es, dx, cx, bx, ax
+    a.JumpShort(dosResume);
 
     // A slow disk: stay in DOS for the configured ticks.
     dosBusyLoop = a.Here();
@@ -100,10 +152,11 @@ void Machine::Impl::InitDos() {
     a.Bytes({0xCD, 0x24});
     a.Trap([this] { CriticalAnswered(); });
 
-    // Ctrl+C seen by a console function: INT 23h, then the function again.
+    // Ctrl+C seen by a console function: DOS is left for INT 23h, and the
+    // function is called afresh when the handler returns.
     dosBreakCall = a.Here();
     a.Bytes({0xCD, 0x23});
-    a.JumpShort(dosEntryTrap);
+    a.JumpShort(dosEntry);
 
     // The other DOS vectors.
     InstallHandler(0x20, [this] { Terminate(0, 0, std::nullopt); }, StubReturn::Iret);
@@ -111,8 +164,9 @@ void Machine::Impl::InitDos() {
         // INT 27h: DX = bytes to keep from the PSP (CS).
         Terminate(0, 3, uint16_t((dx() + 15) / 16));
     }, StubReturn::Iret);
-    InstallHandler(0x25, [this] { Int25(false); }, StubReturn::Retf);
-    InstallHandler(0x26, [this] { Int25(true); }, StubReturn::Retf);
+    InstallAbsoluteDisk(0x25);
+    InstallAbsoluteDisk(0x26);
+    if (dosCode.Here() > kSectorBuffer) throw std::logic_error("DOS code runs into the sector buffer");
     InstallHandler(0x24, [this] { DosDefaultInt24(); }, StubReturn::Iret);
     InstallHandler(0x23, [this] { DosDefaultInt23(); }, StubReturn::Iret);
     InstallHandler(0x22, [this] { FaultHere("INT 22h is an address, not a service"); }, StubReturn::Iret);
@@ -137,7 +191,18 @@ void Machine::Impl::InitDos() {
     uint16_t freeMcb = uint16_t(shellEnv + kShellEnvParagraphs);
     mcb(kFirstMcb, 'M', shellPsp, kShellParagraphs, "COMMAND");
     mcb(uint16_t(shellEnv - 1), 'M', shellPsp, kShellEnvParagraphs, "");
-    mcb(freeMcb, 'Z', 0, uint16_t(kArenaEnd - freeMcb - 1), "");
+    if (cfg.upperMemory) {
+        // As DOS=UMB leaves it: the last conventional block, a system block
+        // over video memory and ROM ('Z' while unlinked), the upper blocks.
+        const uint16_t systemMcb = uint16_t(kArenaEnd - 1);
+        mcb(freeMcb, 'M', 0, uint16_t(systemMcb - freeMcb - 1), "");
+        mcb(systemMcb, 'Z', kSystemOwner, uint16_t(kUmbMcb - systemMcb - 1), "SC");
+        mcb(kUmbMcb, 'Z', 0, uint16_t(kUmbEnd - kUmbMcb - 1), "");
+        umbMcb = kUmbMcb;
+    } else {
+        mcb(freeMcb, 'Z', 0, uint16_t(kArenaEnd - freeMcb - 1), "");
+    }
+    breakFlag = cfg.breakOn;
     const char env[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0";
     for (size_t i = 0; i < sizeof env; ++i) Wb(Lin(shellEnv, uint16_t(i)), uint8_t(env[i]));
     BuildPsp(shellPsp, shellPsp, shellEnv, uint16_t(shellPsp + kShellParagraphs), "");
@@ -261,9 +326,9 @@ void Split(Machine::Impl& m, uint16_t seg, uint16_t size) {
 }
 }  // namespace
 
-uint16_t Machine::Impl::Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest) {
+uint16_t Machine::Impl::Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest, uint16_t from) {
     largest = 0;
-    uint16_t seg = firstMcb;
+    uint16_t seg = from ? from : firstMcb;
     for (int guard = 0; guard < 0x10000; ++guard) {
         McbView b{*this, seg};
         if (b.Type() != 'M' && b.Type() != 'Z') return 0;  // a trashed arena gives nothing
@@ -315,13 +380,14 @@ int Machine::Impl::Resize(uint16_t segment, uint16_t paragraphs, uint16_t& large
 }
 
 void Machine::Impl::FreeOwnedBy(uint16_t psp) {
-    uint16_t seg = firstMcb;
-    for (int guard = 0; guard < 0x10000; ++guard) {
-        McbView b{*this, seg};
-        if (b.Type() != 'M' && b.Type() != 'Z') return;
-        if (b.Owner() == psp) b.SetOwner(0);
-        if (b.Type() == 'Z') return;
-        seg = b.Next();
+    for (uint16_t seg : {firstMcb, umbMcb}) {
+        for (int guard = 0; seg && guard < 0x10000; ++guard) {
+            McbView b{*this, seg};
+            if (b.Type() != 'M' && b.Type() != 'Z') break;
+            if (b.Owner() == psp) b.SetOwner(0);
+            if (b.Type() == 'Z') break;
+            seg = b.Next();
+        }
     }
 }
 
@@ -349,7 +415,8 @@ ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::strin
         env.push_back(0);
     }
     uint16_t largest;
-    uint16_t envSeg = Allocate(uint16_t((env.size() + 15) / 16), 0xFFFF, largest);
+    const uint16_t from = loadHigh ? umbMcb : 0;  // LOADHIGH: both blocks in upper memory
+    uint16_t envSeg = Allocate(uint16_t((env.size() + 15) / 16), 0xFFFF, largest, from);
     if (!envSeg) throw std::runtime_error("no memory for the environment of " + path);
     for (size_t i = 0; i < env.size(); ++i) Wb(Lin(envSeg, uint16_t(i)), env[i]);
 
@@ -372,13 +439,13 @@ ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::strin
         needed = 0x10 + (imageSize + 15) / 16 + 0x10;
         if (imageSize > 0xFF00 - 2) throw std::runtime_error("COM file too large: " + path);
     }
-    Allocate(0xFFFF, 0, largest);  // only to learn the largest block
+    Allocate(0xFFFF, 0, largest, from);  // only to learn the largest block
     if (largest < needed) {
         FreeBlock(envSeg);
         throw std::runtime_error("not enough memory to load " + path);
     }
     uint16_t paragraphs = uint16_t(std::min<uint32_t>(largest, std::max(wanted, needed)));
-    uint16_t psp = Allocate(paragraphs, 0, largest);
+    uint16_t psp = Allocate(paragraphs, 0, largest, from);
     Ww(Lin(uint16_t(psp - 1), 1), psp);
     Ww(Lin(uint16_t(envSeg - 1), 1), psp);
     // Block name (DOS 4 and later show it): the file name without extension.
@@ -425,6 +492,7 @@ ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::strin
     dosKeyLatched = false;
     pendingExtended = 0;
     lineInput.clear();
+    dosCalls.clear();
     Wb(Lin(kDosSegment, indosOffset), 0);
     Wb(Lin(kDosSegment, critOffset), 0);
     program = {psp, loadSeg, paragraphs, Lin(loadSeg, 0), Lin(psp, 0) + uint32_t(paragraphs) * 16};
@@ -456,6 +524,7 @@ void Machine::Impl::Terminate(uint8_t code, uint8_t type, std::optional<uint16_t
         SetVector(v, Rw(Lin(psp, uint16_t(0x0C + (v - 0x22) * 4))), Rw(Lin(psp, uint16_t(0x0A + (v - 0x22) * 4))));
     returnCode = code;
     exitType = type;
+    dosCalls.clear();
     Wb(Lin(kDosSegment, indosOffset), 0);
     Wb(Lin(kDosSegment, critOffset), 0);
     pendingCritical = {};
@@ -466,9 +535,92 @@ void Machine::Impl::Terminate(uint8_t code, uint8_t type, std::optional<uint16_t
 
 void Machine::Impl::DosDefaultInt23() { Terminate(0, 1, std::nullopt); }
 
+namespace {
+// What COMMAND.COM says for each critical-error code (DI).
+constexpr const char* kCriticalErrorTexts[] = {
+    "Write protect error", "Invalid unit", "Not ready", "Bad command", "Data error",
+    "Bad call format", "Seek error", "Non-DOS disk", "Sector not found", "Printer out of paper error",
+    "Write fault error", "Read fault error", "General failure",
+};
+}  // namespace
+
+// The shell's handler: the message and the question on the console, as
+// COMMAND.COM writes them; nobody types an answer, so it takes fail where
+// the call allows it, else abort.
 void Machine::Impl::DosDefaultInt24() {
-    // No one to ask: fail the call where DOS allows it, else abort the program.
-    SetAL((ah() & 0x08) ? 3 : 2);
+    ++dosPrompts;
+    const uint8_t flags = ah(), code = uint8_t(di());
+    const bool characterDevice = (flags & 0x80) && (Rw(Lin(bp(), uint16_t(si() + 4))) & 0x8000);
+    std::string where;
+    if (characterDevice) {
+        where = "device ";
+        for (uint16_t i = 0; i < 8; ++i) where += char(Rb(Lin(bp(), uint16_t(si() + 10 + i))));
+        while (where.back() == ' ') where.pop_back();
+    } else {
+        where = std::string("drive ") + char('A' + al());
+    }
+    std::string text = std::string("\r\n") +
+                       (code < std::size(kCriticalErrorTexts) ? kCriticalErrorTexts[code] : "General failure") +
+                       ((flags & 0x01) ? " writing " : " reading ") + where + "\r\nAbort";
+    if (flags & 0x10) text += ", Retry";
+    if (flags & 0x20) text += ", Ignore";
+    if (flags & 0x08) text += ", Fail";
+    const bool fail = flags & 0x08;
+    text += std::string("?") + (fail ? "F" : "A") + "\r\n";
+    for (char ch : text) DosOutput(uint8_t(ch));
+    SetAL(fail ? 3 : 2);
+}
+
+// INT 25h and 26h: DOS's disk stack and InDOS, the sectors through INT 13h,
+// then a far return that leaves the caller's flags word on the stack. A slow
+// disk (dosCallTicks) keeps the call in DOS as long as a file call.
+void Machine::Impl::InstallAbsoluteDisk(uint8_t vector) {
+    const bool write = vector == 0x26;
+    Assembler& a = dosCode;
+    const uint16_t entry = a.Here();
+    a.Bytes({0x2E, 0xFE, 0x06});  // inc byte cs:[indos]
+    a.Word(indosOffset);
+    a.Trap([this, vector] {
+        ++handlerCalls[vector];
+        BeginDosCall(vector);
+    });
+    a.Bytes({0x50, 0x53, 0x51, 0x52, 0x06});  // push ax, bx, cx, dx, es
+    a.Trap([this, write] {
+        SetAX(uint16_t((write ? 0x0300 : 0x0200) | (cx() > 0xFF ? 0xFF : cx())));
+        SetBX(kSectorBuffer);
+        SetCX(0x0001);
+        SetDX(0x0080);
+        SetSeg(UC_X86_REG_ES, kDosSegment);
+    });
+    a.Bytes({0xCD, 0x13});
+    a.Bytes({0x07, 0x5A, 0x59, 0x5B, 0x58});  // pop es, dx, cx, bx, ax
+    const uint16_t work = a.Here();
+    const uint16_t busy = uint16_t(work + 2 + 2);  // after this trap and the jump over the wait
+    a.Trap([this, write, busy] {
+        Int25(write);
+        if (cfg.dosCallTicks == 0) return;
+        dosBusyUntil = ticks + cfg.dosCallTicks;
+        W(UC_X86_REG_EIP, busy);
+    });
+    const uint16_t end = uint16_t(busy + 1 + 2 + 2);  // after the wait's sti, trap and jump
+    a.Bytes({0xEB, uint8_t(end - busy)});
+    if (a.Here() != busy) throw std::logic_error("absolute disk stub");
+    a.Byte(0xFB);
+    a.Trap([this, end] {
+        if (ticks >= dosBusyUntil) {
+            W(UC_X86_REG_EIP, end);
+            return;
+        }
+        idle = IdleKind::Halt;
+        RequestStop();
+    });
+    a.JumpShort(busy);
+    if (a.Here() != end) throw std::logic_error("absolute disk stub");
+    a.Trap([this] { EndDosCall(); });
+    a.Bytes({0x2E, 0xFE, 0x0E});  // dec byte cs:[indos] (the carry stays)
+    a.Word(indosOffset);
+    a.Byte(0xCB);
+    SetVector(vector, kDosSegment, entry);
 }
 
 void Machine::Impl::Int25(bool write) {
@@ -480,6 +632,63 @@ void Machine::Impl::Int25(bool write) {
     }
     SetFlag(kFlagCarry, false);
     SetAX(0);
+}
+
+Machine::Impl::DosStack Machine::Impl::StackFor(uint8_t function) const {
+    const bool dos3 = cfg.dosMajor >= 3;
+    const bool errorMode = Rb(Lin(kDosSegment, critOffset)) != 0;
+    // DOS 3 runs these on the caller's stack; 59h always on the critical-error stack.
+    if (dos3 && (function == 0x30 || function == 0x33 || function == 0x50 || function == 0x51 || function == 0x62))
+        return DosStack::None;
+    if (dos3 && function == 0x59) return DosStack::Aux;
+    // DOS 2 runs 50h and 51h on the character I/O stack, as it runs 01h-0Ch;
+    // during a critical error these use the critical-error stack instead.
+    const bool characterIo = (function >= 0x01 && function <= 0x0C) || (!dos3 && (function == 0x50 || function == 0x51));
+    if (characterIo) return errorMode ? DosStack::Aux : DosStack::Io;
+    return DosStack::Disk;
+}
+
+bool Machine::Impl::BeginDosCall(uint8_t vector) {
+    DosCall call;
+    call.vector = vector;
+    call.function = vector == 0x21 ? ah() : 0;
+    call.stack = vector == 0x21 ? StackFor(call.function) : DosStack::Disk;
+    const uint32_t frame = Lin(ss(), sp());
+    call.callerCs = Rw(frame + 2);
+    call.callerIp = uint16_t(Rw(frame) - 2);
+    call.entry = Snapshot();
+    auto where = [](uint16_t seg, uint16_t off) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%04X:%04X", seg, off);
+        return std::string(b);
+    };
+    auto name = [](const DosCall& c) {
+        return c.vector == 0x21 ? "function " + Hex2(c.function) : "INT " + Hex2(c.vector);
+    };
+    for (const DosCall& busy : dosCalls) {
+        if (call.stack == DosStack::None || busy.stack != call.stack) continue;
+        const DosCall outer = busy;
+        dosCalls.push_back(call);
+        Fault(std::string("DOS re-entered: ") + (call.vector == 0x21 ? "INT 21h " : "") + name(call) +
+              " called from " + where(call.callerCs, call.callerIp) + " while " + name(outer) + " (called from " +
+              where(outer.callerCs, outer.callerIp) + ") is still in progress on the same DOS stack");
+        return false;
+    }
+    dosCalls.push_back(call);
+    return true;
+}
+
+void Machine::Impl::EndDosCall() {
+    if (!dosCalls.empty()) dosCalls.pop_back();
+}
+
+bool Machine::Impl::ReachDisk(bool write) {
+    DosCall& call = dosCalls.back();
+    if (call.diskDone) return false;
+    call.diskDone = true;
+    call.diskWrite = write;
+    W(UC_X86_REG_EIP, dosDiskCall);
+    return true;
 }
 
 void Machine::Impl::DosReturn(bool carry, std::optional<uint16_t> axValue) {
@@ -500,6 +709,9 @@ std::string Machine::Impl::ReadAsciiz(uint16_t seg, uint16_t off, size_t max) co
 
 void Machine::Impl::Int21() {
     const uint8_t function = ah();
+    const bool breakChecked = function > 0x0C && function != 0x33 && function != 0x50 && function != 0x51 &&
+                              function != 0x62;
+    if (breakFlag && breakChecked && CtrlCWaiting()) return;
     switch (function) {
         case 0x00: Terminate(0, 0, std::nullopt); return;
         case 0x4C: Terminate(al(), 0, std::nullopt); return;
@@ -601,7 +813,13 @@ void Machine::Impl::Int21() {
         case 0x58:
             if (al() == 0) DosReturn(false, 0);
             else if (al() == 1) DosReturn(false);
-            else DosReturn(true, 1);
+            else if (al() == 2 && umbMcb) DosReturn(false, Rb(Lin(uint16_t(kArenaEnd - 1), 0)) == 'M' ? 1 : 0);
+            else if (al() == 3 && umbMcb && bx() <= 1) {
+                Wb(Lin(uint16_t(kArenaEnd - 1), 0), bx() ? 'M' : 'Z');  // the system block links or ends
+                DosReturn(false);
+            } else {
+                DosReturn(true, 1);
+            }
             return;
         case 0x59:
             SetAX(lastError);

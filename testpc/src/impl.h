@@ -23,6 +23,7 @@ constexpr uint32_t kMemorySize = 0x110000;  // 1 MiB + 64 KiB (A20 on)
 constexpr uint16_t kRomSegment = 0xF000;
 constexpr uint16_t kDosSegment = 0x0070;    // DOS kernel data and code
 constexpr uint16_t kBiosData = 0x0040;
+constexpr uint16_t kSectorBuffer = 0x0700;  // DOS's one sector buffer, in kDosSegment below the first MCB
 
 // Where the guest stands when it idles, waiting for an event.
 enum class IdleKind { None, Keyboard, DosConsole, Halt };
@@ -45,9 +46,6 @@ struct PortRegisters {
     bool picReadIsr = false;   // OCW3 selection for reads of 20h
     bool pitHighByte = false;  // flip-flop of counter 0 reads
     uint16_t pitLatched = 0;
-    uint8_t crtcIndex[2] = {0, 0};
-    uint8_t crtc[2][32] = {};
-    uint8_t other[0x400] = {};
 };
 
 // A DOS call parked while INT 24h runs.
@@ -71,11 +69,18 @@ public:
     std::unique_ptr<VideoAdapter> video;
     Pic pic;
 
-    // --- memory helpers (host side, no guards) ---
-    uint8_t& B(uint32_t lin) { return mem[lin % kMemorySize]; }
-    uint8_t Rb(uint32_t lin) const { return mem[lin % kMemorySize]; }
+    // --- memory helpers (host side, no guards; video memory as the CPU sees it) ---
+    static bool InVideo(uint32_t lin) { return lin - kVideoBegin < kVideoEnd - kVideoBegin; }
+    uint8_t Rb(uint32_t lin) const {
+        lin %= kMemorySize;
+        return InVideo(lin) ? video->Peek(lin) : mem[lin];
+    }
     uint16_t Rw(uint32_t lin) const { return uint16_t(Rb(lin) | (Rb(lin + 1) << 8)); }
-    void Wb(uint32_t lin, uint8_t v) { mem[lin % kMemorySize] = v; }
+    void Wb(uint32_t lin, uint8_t v) {
+        lin %= kMemorySize;
+        if (InVideo(lin)) video->Write(lin, v);
+        else mem[lin] = v;
+    }
     void Ww(uint32_t lin, uint16_t v) { Wb(lin, uint8_t(v)); Wb(lin + 1, uint8_t(v >> 8)); }
     static uint32_t Lin(uint16_t seg, uint16_t off) { return (uint32_t(seg) << 4) + off; }
     uint8_t Bda(uint16_t off) const { return Rb(0x400 + off); }
@@ -193,7 +198,24 @@ public:
     uc_hook writeGuardHook = 0;
     void OnGuardedWrite(uint64_t address, int size);
     void SetAllowedWrites(const std::vector<AddressRange>& ranges);
+    uc_hook videoGuardHook = 0;
+    VideoWriteGuard videoGuard;
+    void SetVideoGuard(const VideoWriteGuard& guard);
+    void OnVideoWrite(uint64_t address, int size);
+    std::string HookCsIp() const;  // CS:IP of the instruction a memory hook runs for
+    std::vector<AddressRange> VisibleVideo() const;  // display memory offsets the screen shows
     void OnProtectedWrite(uint64_t address, int size);
+
+    // --- CGA snow: 80-column text writes the CRT controller fetches at the same time ---
+    uint64_t blockStartTime = 0;     // the instruction clock at the start of the running block
+    uint32_t blockStartAddress = 0;
+    uint64_t PreciseTime() const;    // at the current instruction (exact in memory hooks)
+    uint64_t snowWrites = 0;
+    bool retraceSeen = false;        // the last status read found a retrace not yet written in
+    uint64_t retraceSeenAt = 0;
+    void WatchCgaSnow();
+    void NoteStatusRead(uint8_t value);
+    void OnTextMemoryWrite(uint64_t address, int size);
 
     // --- ports ---
     uint32_t PortIn(uint16_t port, int size);
@@ -205,26 +227,39 @@ public:
     std::deque<uint8_t> keyQueue;  // scan codes not yet in the controller
     uint8_t kbdData = 0;
     bool kbdFull = false;
-    bool extendedPrefix = false;
     void FeedKeyboard();           // next scan code into the controller when it is free
     bool BiosBufferEmpty() const { return BdaW(0x1A) == BdaW(0x1C); }
     bool PushBiosKey(uint16_t key);
     uint16_t PopBiosKey();
     void Int09();
     void Int16();
-    void TranslateScan(uint8_t scan);
+    void TranslateScan(uint8_t scan, bool extended);
+    void DropExtendedOnlyKeys();   // for INT 16h 00h and 01h
     uint16_t int16Wait = 0;        // ROM offset of INT 16h's waiting loop
 
     // --- video ---
     void InitVideo();
     uint8_t scanLinesChoice = 3;  // INT 10h 12h/30h choice for the next mode set; 3: none
     void Int10();
-    void SetMode(uint8_t mode, bool clear);
-    void TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr);
+    bool SetMode(uint8_t mode, bool clear);  // false: the adapter's BIOS lacks the mode
+    void ApplyMode(ModeInfo info, bool clear);
+    void SelectPage(uint8_t page);
+    void CharacterGenerator();               // INT 10h AH=11h
+    void ColourSelect();                     // INT 10h AH=0Bh
+    void PaletteService();                   // INT 10h AH=10h
+    void WriteAttribute(uint8_t index, uint8_t value);
+    uint8_t ReadAttribute(uint8_t index);
+    uint16_t textScanLines = 400;            // scan lines the text mode shows (for font loads)
+    // In graphics modes the character is drawn in the attribute (useAttr) or graphicsColour.
+    void TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr, uint8_t graphicsColour = 7);
+    bool GraphicsModeSet() const;
+    int CellHeight() const;
+    void DrawCharacter(uint8_t page, int row, int column, uint8_t ch, uint8_t colour);
+    uint8_t ReadCharacter(uint8_t page, int row, int column) const;
+    void ScrollPixels(bool up, int lines, int top, int left, int bottom, int right, uint8_t colour, uint8_t page);
     void ScrollWindow(bool up, int lines, int top, int left, int bottom, int right, uint8_t attr, uint8_t page);
     uint16_t TextSegment() const;
     uint16_t PageOffset(uint8_t page) const;
-    void SyncCrtcCursor();
     int Rows() const;
     int Columns() const;
 
@@ -237,6 +272,15 @@ public:
     // flags word on the stack.
     enum class StubReturn { Iret, Retf2, Retf };
     uint16_t InstallHandler(uint8_t vector, Service service, StubReturn how, bool enableInterrupts = false);
+    // Slow BIOS services: each call stays `ticks` ticks in a wait loop of its stub.
+    struct SlowBios {
+        uint32_t ticks = 0;
+        int calls = -1;                 // calls still slow; -1: all
+        std::vector<uint64_t> until;    // the tick each waiting call ends at, innermost last
+        uint16_t returnAt = 0, waitAt = 0;
+    };
+    std::map<uint8_t, SlowBios> slowBios;  // vectors 10h, 13h, 14h, 17h
+    void StartSlowBios(uint8_t vector);
     std::array<uint64_t, 256> handlerCalls{};
     std::array<uint64_t, 256> intInstructions{};
     Until::Kind untilKind = Until::Kind::Exit;
@@ -264,6 +308,15 @@ public:
     int mouseShowCount = -1;
     uint16_t mouseScreenMask = 0x77FF, mouseCursorMask = 0x7700;
     bool mouseReset = false;
+    // The software text pointer lives in video memory: the cell under it is
+    // saved when it is drawn and put back when it is removed.
+    bool pointerDrawn = false;
+    uint32_t pointerAt = 0;
+    uint16_t pointerSaved = 0;
+    void DrawPointer();
+    void ErasePointer();
+    void MovePointer(int x, int y);
+    uint16_t mouseOldVideo = 0;  // ROM offset of the far pointer to the video BIOS the driver chains to
 
     // --- DOS ---
     void InitDos();
@@ -273,13 +326,43 @@ public:
     void DosDefaultInt24();
     void DosDefaultInt23();
     uint16_t indosOffset = 0, critOffset = 0;
-    uint16_t dosEntryTrap = 0;      // offset of INT 21h's trap
-    uint16_t dosAfterTrap = 0;      // offset after the trap (InDOS lowered, iret)
-    uint16_t dosWaitLoop = 0;       // console wait loop
+    uint16_t dosEntry = 0;          // INT 21h's entry: InDOS raised, a fresh call begins
+    uint16_t dosAfterTrap = 0;      // where every call ends (InDOS lowered, iret)
+    uint16_t dosResume = 0;         // the call in progress goes on (after a wait, a retry)
+    uint16_t dosResumeNext = 0;     // after the resume trap: the call ended there
+    uint16_t dosWaitLoop = 0;       // console wait loop of 01h-0Ch (idle interrupt, then the key status)
+    uint16_t dosPollLoop = 0;       // the same without the idle interrupt (handle reads of CON)
+    uint16_t dosFetchKey = 0;       // reads the ready key through INT 16h, then resumes
+    uint16_t dosStatusCall = 0;     // asks INT 16h whether a key is ready, then resumes
+    uint16_t dosIdleCall = 0;       // INT 28h, then resumes
+    uint16_t dosDiskCall = 0;       // one sector through INT 13h, then resumes
+    uint16_t consoleLoop = 0;       // the wait loop the call in progress idles in
     uint16_t dosCritCall = 0;       // INT 24h call stub
     uint16_t dosBreakCall = 0;      // INT 23h call stub, then the function again
     uint16_t dosBusyLoop = 0;       // a slow disk call's wait
     uint64_t dosBusyUntil = 0;      // tick count at which it ends
+    // DOS keeps one stack for character I/O (01h-0Ch), one for everything
+    // else and one for critical errors; a call that needs a stack an outer
+    // call is still using would wreck that call. Some functions need none.
+    enum class DosStack { None, Io, Disk, Aux };
+    struct DosCall {
+        uint8_t vector = 0x21;        // 21h, or 25h / 26h for absolute disk I/O
+        uint8_t function = 0;
+        DosStack stack = DosStack::None;
+        uint16_t callerCs = 0, callerIp = 0;
+        CpuRegisters entry;           // as the caller handed them over
+        bool waitingForKey = false;   // in a console wait loop
+        bool keyStatusKnown = false;  // INT 16h was asked (01h-0Ch status)
+        bool keyReady = false;
+        bool diskDone = false;        // the call has been to the disk
+        bool diskWrite = false;
+    };
+    std::vector<DosCall> dosCalls;  // calls in progress, innermost last
+    DosStack StackFor(uint8_t function) const;
+    bool BeginDosCall(uint8_t vector = 0x21);  // false: the call would re-enter DOS (the run fails)
+    void InstallAbsoluteDisk(uint8_t vector);
+    void EndDosCall();
+    bool ReachDisk(bool write);     // true: the call goes to the disk first and resumes
     uint16_t dosKeyLatch = 0;       // key fetched through INT 16h for a console function
     bool dosKeyLatched = false;
     std::string stdinPending;       // a typed line not yet read through handle 0
@@ -287,6 +370,7 @@ public:
     void BuildPsp(uint16_t psp, uint16_t parent, uint16_t env, uint16_t top, const std::string& tail);
     void DosConsoleFunction(uint8_t function);
     bool LineEdit(size_t max, std::string& line);  // true when Enter completed the line
+    bool CtrlCWaiting();            // BREAK=ON: a Ctrl-C at the buffer's head starts INT 23h
     void CriticalAnswered();
     void SlowDisk();
     uint16_t promptLoop = 0;        // the simulated prompt's idle loop (in the shell segment)
@@ -296,6 +380,8 @@ public:
     uint8_t returnCode = 0;
     uint8_t exitType = 0;           // 0 normal, 1 Ctrl-C, 2 critical error, 3 resident
     uint16_t firstMcb = 0;
+    uint16_t umbMcb = 0;            // first upper memory block, 0 without
+    bool loadHigh = false;
     std::string currentDir = "\\";
     std::vector<OpenFile> sft;      // index = SFT number
     std::string stdoutText, prnText;
@@ -305,6 +391,7 @@ public:
     std::map<char, CriticalMark> failingDrives;
     std::map<std::string, CriticalMark> failingFiles;
     int criticalErrors = 0;
+    int dosPrompts = 0;             // critical-error prompts the shell's INT 24h handler showed
     PendingCritical pendingCritical;
     ProgramInfo program;
     bool atPrompt = false;
@@ -313,7 +400,7 @@ public:
     void Terminate(uint8_t code, uint8_t type, std::optional<uint16_t> keepParagraphs);
     void ShellPrompt();
     // Memory arena
-    uint16_t Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest);
+    uint16_t Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest, uint16_t from = 0);
     bool FreeBlock(uint16_t segment);
     int Resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
     void FreeOwnedBy(uint16_t psp);

@@ -9,6 +9,9 @@ namespace {
 
 constexpr uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08;
 constexpr uint8_t kScrollLock = 0x10, kNumLock = 0x20, kCapsLock = 0x40, kInsert = 0x80;
+constexpr uint8_t kHeldLeftCtrl = 0x01, kHeldLeftAlt = 0x02;  // 0040:0018
+// 0040:0096: the last byte was E1h / E0h, right Ctrl, right Alt.
+constexpr uint8_t kLastE1 = 0x01, kLastE0 = 0x02, kLastE0E1 = 0x03, kRightCtrl = 0x04, kRightAlt = 0x08;
 
 // Characters of the main keys by make code: plain, with Shift, with Ctrl (0: none).
 struct KeyChars {
@@ -80,6 +83,33 @@ uint16_t KeyWord(uint8_t code, uint8_t shifts) {
     return word(upper ? k.shifted : k.plain);
 }
 
+// Keys sent with the E0 prefix: the grey cursor block, keypad Enter and '/'.
+// The grey keys give E0h as their character, whatever NumLock and Shift say.
+uint16_t ExtendedKeyWord(uint8_t code, uint8_t shifts) {
+    const bool ctrl = shifts & kCtrl, alt = shifts & kAlt;
+    constexpr uint8_t kGrey = 0xE0;
+    if (code >= 0x47 && code <= 0x53 && code != 0x4A && code != 0x4C && code != 0x4E) {
+        if (alt) return uint16_t((code + 0x50) << 8);
+        if (ctrl) return uint16_t(kPadCtrl[code - 0x47] << 8 | kGrey);
+        return uint16_t(code << 8 | kGrey);
+    }
+    if (code == 0x1C) return alt ? 0xA600 : ctrl ? 0xE00A : 0xE00D;  // keypad Enter
+    if (code == 0x35) return alt ? 0xA400 : ctrl ? 0x9500 : 0xE02F;  // keypad '/'
+    return 0xFFFF;
+}
+
+// What functions 00h and 01h make of a buffer word: the grey keys' E0h
+// becomes 00h, keypad Enter and '/' their main keys' scan codes. Keys that
+// only the extended functions know (F11, F12, Ctrl and Alt with grey keys,
+// ...) give no word at all (0xFFFF).
+uint16_t StandardKeyWord(uint16_t key) {
+    uint8_t scan = uint8_t(key >> 8), ch = uint8_t(key);
+    if (scan == 0xE0) scan = ch == 0x2F ? 0x35 : 0x1C;
+    if (ch == 0xE0 && scan != 0) ch = 0;
+    if (ch == 0 && scan >= 0x85) return 0xFFFF;
+    return uint16_t(scan << 8 | ch);
+}
+
 std::string Hex2(unsigned v) {
     char b[8];
     std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
@@ -107,6 +137,10 @@ bool Machine::Impl::PushBiosKey(uint16_t key) {
     return true;
 }
 
+void Machine::Impl::DropExtendedOnlyKeys() {
+    while (!BiosBufferEmpty() && StandardKeyWord(BdaW(BdaW(0x1A))) == 0xFFFF) PopBiosKey();
+}
+
 uint16_t Machine::Impl::PopBiosKey() {
     uint16_t head = BdaW(0x1A);
     uint16_t key = BdaW(head);
@@ -119,21 +153,31 @@ uint16_t Machine::Impl::PopBiosKey() {
 void Machine::Impl::Int09() {
     uint8_t scan = kbdData;
     kbdFull = false;
+    uint8_t flags = Bda(0x96);
     if (scan == 0xE0 || scan == 0xE1) {
-        extendedPrefix = true;
+        SetBda(0x96, uint8_t((flags & ~kLastE0E1) | (scan == 0xE0 ? kLastE0 : kLastE1)));
         return;
     }
     // Fake shifts around grey keys carry no meaning of their own.
-    const bool extended = extendedPrefix;
-    extendedPrefix = false;
+    const bool extended = flags & kLastE0;
+    SetBda(0x96, uint8_t(flags & ~kLastE0E1));
     if (extended && ((scan & 0x7F) == 0x2A || (scan & 0x7F) == 0x36)) return;
-    TranslateScan(scan);
+    TranslateScan(scan, extended);
 }
 
-void Machine::Impl::TranslateScan(uint8_t scan) {
+void Machine::Impl::TranslateScan(uint8_t scan, bool extended) {
     const bool release = scan & 0x80;
     const uint8_t code = scan & 0x7F;
-    uint8_t shifts = Bda(0x17), held = Bda(0x18);
+    uint8_t shifts = Bda(0x17), held = Bda(0x18), flags = Bda(0x96);
+    // Left Ctrl and Alt are held in 0040:0018, the right ones in 0040:0096;
+    // 0040:0017 has Ctrl (Alt) while either is down.
+    auto sided = [&](uint8_t bit, uint8_t leftBit, uint8_t rightBit) {
+        uint8_t& side = extended ? flags : held;
+        const uint8_t sideBit = extended ? rightBit : leftBit;
+        side = uint8_t(release ? side & ~sideBit : side | sideBit);
+        bool down = (held & leftBit) || (flags & rightBit);
+        shifts = uint8_t(down ? shifts | bit : shifts & ~bit);
+    };
     auto modifier = [&](uint8_t bit, uint8_t heldBit) {
         if (release) {
             shifts &= uint8_t(~bit);
@@ -155,8 +199,8 @@ void Machine::Impl::TranslateScan(uint8_t scan) {
     switch (code) {
         case 0x2A: modifier(kLeftShift, 0); break;
         case 0x36: modifier(kRightShift, 0); break;
-        case 0x1D: modifier(kCtrl, 0x01); break;
-        case 0x38: modifier(kAlt, 0x02); break;
+        case 0x1D: sided(kCtrl, kHeldLeftCtrl, kRightCtrl); break;
+        case 0x38: sided(kAlt, kHeldLeftAlt, kRightAlt); break;
         case 0x3A: toggle(kCapsLock, 0x40); break;
         case 0x45: toggle(kNumLock, 0x20); break;
         case 0x46:
@@ -170,17 +214,17 @@ void Machine::Impl::TranslateScan(uint8_t scan) {
     }
     SetBda(0x17, shifts);
     SetBda(0x18, held);
+    SetBda(0x96, flags);
     if (isModifier || release) return;
-    if (code == 0x46 && (shifts & kCtrl)) {  // Ctrl+Break
+    if (code == 0x46 && (shifts & kCtrl)) {  // Ctrl+Break: INT 1Bh, then the 0000h word
         SetBdaW(0x1A, BdaW(0x80));
         SetBdaW(0x1C, BdaW(0x80));
-        PushBiosKey(0x0000);
         SetBda(0x71, 0x80);
         W(UC_X86_REG_EIP, int09BreakPath);
         return;
     }
     if (code == 0x52 && !(shifts & (kCtrl | kAlt))) SetBda(0x17, uint8_t(shifts ^ kInsert));
-    uint16_t key = KeyWord(code, shifts);
+    uint16_t key = extended ? ExtendedKeyWord(code, shifts) : KeyWord(code, shifts);
     if (key != 0xFFFF) PushBiosKey(key);
 }
 
@@ -189,29 +233,31 @@ void Machine::Impl::Int16() {
     switch (function) {
         case 0x00:
         case 0x10:
+            if (function == 0x00) DropExtendedOnlyKeys();
             if (BiosBufferEmpty()) {
                 W(UC_X86_REG_EIP, int16Wait);
                 return;
             }
-            SetAX(PopBiosKey());
-            if (function == 0x00 && al() == 0xE0) SetAL(0);
+            SetAX(function == 0x00 ? StandardKeyWord(PopBiosKey()) : PopBiosKey());
             break;
         case 0x01:
         case 0x11:
+            if (function == 0x01) DropExtendedOnlyKeys();
             if (BiosBufferEmpty()) {
                 SetFlag(0x40, true);
                 NoteEmptyPoll();
             } else {
                 SetFlag(0x40, false);
-                SetAX(BdaW(BdaW(0x1A)));
+                uint16_t key = BdaW(BdaW(0x1A));
+                SetAX(function == 0x01 ? StandardKeyWord(key) : key);
             }
             break;
         case 0x02:
             SetAL(Bda(0x17));
             break;
-        case 0x12:
+        case 0x12:  // AH: left Ctrl, left Alt, right Ctrl, right Alt, the locks held, SysRq held
             SetAL(Bda(0x17));
-            SetAH(uint8_t((Bda(0x18) & 0x73) | (Bda(0x17) & kCtrl ? 0x04 : 0) | (Bda(0x17) & kAlt ? 0x08 : 0)));
+            SetAH(uint8_t((Bda(0x18) & 0x73) | (Bda(0x96) & (kRightCtrl | kRightAlt)) | ((Bda(0x18) & 0x04) << 5)));
             break;
         case 0x03:  // typematic rate: accepted
             break;

@@ -43,6 +43,8 @@ ProgramInfo Machine::Load(const std::string& dosPath, const std::string& tail) {
 
 RunResult Machine::Run(Until until) { return impl_->Run(until); }
 
+void Machine::SetLoadHigh(bool on) { impl_->loadHigh = on; }
+
 RunResult Machine::RunProgram(const std::string& dosPath, const std::string& tail, Until until) {
     Load(dosPath, tail);
     return Run(until);
@@ -67,10 +69,7 @@ void Machine::PutKeyInBuffer(uint16_t key) {
 }
 bool Machine::KeysPending() const { return !impl_->keyQueue.empty() || impl_->kbdFull; }
 
-void Machine::MoveMouse(int x, int y) {
-    impl_->mouseX = std::clamp(x, 0, 639);
-    impl_->mouseY = std::clamp(y, 0, 199);
-}
+void Machine::MoveMouse(int x, int y) { impl_->MovePointer(std::clamp(x, 0, 639), std::clamp(y, 0, 199)); }
 void Machine::MoveMouseToCell(int row, int column) {
     int cellWidth = impl_->Columns() == 40 ? 16 : 8;
     MoveMouse((column - 1) * cellWidth, (row - 1) * 8);
@@ -140,7 +139,13 @@ Cursor Machine::CursorState() const {
     return c;
 }
 
-RgbImage Machine::Render() const { return RenderScreen(*impl_); }
+RgbImage Machine::Render() const { return ToRgb(ScreenPicture(*impl_)); }
+IndexFrame Machine::Frame() const { return ScreenPicture(*impl_).frame; }
+bool Machine::GraphicsShown() const {
+    Picture p;
+    return impl_->video->GraphicsPicture(p);
+}
+uint8_t Machine::DisplayByte(uint32_t offset, int plane) const { return impl_->video->DisplayByte(offset, plane); }
 void Machine::SaveScreenshot(const std::filesystem::path& png) const { WritePng(Render(), png); }
 
 CpuRegisters Machine::Registers() const { return impl_->Snapshot(); }
@@ -165,6 +170,7 @@ void Machine::WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
 uint32_t Machine::Vector(uint8_t n) const { return (uint32_t(impl_->VectorSeg(n)) << 16) | impl_->VectorOff(n); }
 
 void Machine::SetAllowedWrites(const std::vector<AddressRange>& ranges) { impl_->SetAllowedWrites(ranges); }
+void Machine::GuardVideoWrites(const VideoWriteGuard& guard) { impl_->SetVideoGuard(guard); }
 
 uint32_t Machine::BiosTicks() const { return uint32_t(impl_->BdaW(0x6C) | (uint32_t(impl_->BdaW(0x6E)) << 16)); }
 uint64_t Machine::InstructionsExecuted() const { return impl_->executed; }
@@ -196,11 +202,19 @@ void Machine::FailFile(const std::string& dosPath, CriticalFailure failure) {
     impl_->failingFiles[*c] = {failure};
 }
 int Machine::CriticalErrorsRaised() const { return impl_->criticalErrors; }
+int Machine::DosPromptsShown() const { return impl_->dosPrompts; }
 uint8_t Machine::InDosFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->indosOffset)); }
 uint8_t Machine::CriticalErrorFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->critOffset)); }
 uint16_t Machine::CurrentPsp() const { return impl_->currentPsp; }
 
 void Machine::SetDosCallTicks(uint32_t ticks) { impl_->cfg.dosCallTicks = ticks; }
+void Machine::SetBiosCallTicks(uint8_t vector, uint32_t ticks, int calls) {
+    auto it = impl_->slowBios.find(vector);
+    if (it == impl_->slowBios.end()) throw std::invalid_argument("only INT 10h, 13h, 14h and 17h can be slow");
+    it->second.ticks = ticks;
+    it->second.calls = calls;
+}
+uint64_t Machine::SnowWrites() const { return impl_->snowWrites; }
 uint64_t Machine::InterruptsIssued(uint8_t n) const { return impl_->handlerCalls[n]; }
 uint64_t Machine::IntInstructions(uint8_t n) const { return impl_->intInstructions[n]; }
 

@@ -1,5 +1,6 @@
 // A mouse driver on INT 33h (reset, show, hide, read, place, text cursor), or
 // none at all: then the vector's offset is 0 and calling it fails the run.
+// Its text pointer is drawn into video memory, as real drivers draw it.
 #include <algorithm>
 
 #include "impl.h"
@@ -19,6 +20,54 @@ void Machine::Impl::InitMouse() {
         return;
     }
     InstallHandler(0x33, [this] { Int33(); }, StubReturn::Iret, true);
+    // Like real drivers, it watches INT 10h for mode sets: the new mode's
+    // screen has nothing of the old one to put back under the pointer.
+    uint16_t hook = rom.Here();
+    rom.Bytes({0x80, 0xFC, 0x00, 0x75, 0x09});  // cmp ah,0; jne chain
+    rom.Bytes({0x9C, 0x2E, 0xFF, 0x1E});        // pushf; call far cs:[old]
+    uint16_t callOperand = rom.Here();
+    rom.Word(0);
+    rom.Trap([this] {
+        pointerDrawn = false;
+        DrawPointer();
+    });
+    rom.Byte(0xCF);
+    if (rom.Here() != hook + 5 + 9) throw std::logic_error("mouse driver's INT 10h hook");
+    rom.Bytes({0x2E, 0xFF, 0x2E});              // chain: jmp far cs:[old]
+    uint16_t jumpOperand = rom.Here();
+    rom.Word(0);
+    mouseOldVideo = rom.Here();
+    rom.Word(VectorOff(0x10));
+    rom.Word(VectorSeg(0x10));
+    Ww(Lin(kRomSegment, callOperand), mouseOldVideo);
+    Ww(Lin(kRomSegment, jumpOperand), mouseOldVideo);
+    SetVector(0x10, kRomSegment, hook);
+}
+
+void Machine::Impl::DrawPointer() {
+    if (cfg.mouse != MouseMode::Present || mouseShowCount < 0 || pointerDrawn) return;
+    const uint8_t mode = Bda(0x49);
+    if (mode > 3 && mode != 7) return;  // the text pointer only
+    const int cellWidth = Columns() == 40 ? 16 : 8;
+    const int row = std::min(mouseY / 8, Rows() - 1), column = std::min(mouseX / cellWidth, Columns() - 1);
+    pointerAt = Lin(TextSegment(), PageOffset(Bda(0x62))) + uint32_t((row * Columns() + column) * 2);
+    pointerSaved = Rw(pointerAt);
+    Ww(pointerAt, uint16_t((pointerSaved & mouseScreenMask) ^ mouseCursorMask));
+    pointerDrawn = true;
+}
+
+void Machine::Impl::ErasePointer() {
+    if (!pointerDrawn) return;
+    // Whatever the program wrote there meanwhile, the driver puts its saved cell back.
+    Ww(pointerAt, pointerSaved);
+    pointerDrawn = false;
+}
+
+void Machine::Impl::MovePointer(int x, int y) {
+    ErasePointer();
+    mouseX = x;
+    mouseY = y;
+    DrawPointer();
 }
 
 void Machine::Impl::Int33() {
@@ -29,6 +78,7 @@ void Machine::Impl::Int33() {
                 SetAX(0);
                 return;
             }
+            ErasePointer();
             mouseReset = true;
             mouseShowCount = -1;
             mouseX = 320;
@@ -40,8 +90,10 @@ void Machine::Impl::Int33() {
             return;
         case 0x0001:
             if (mouseShowCount < 0) ++mouseShowCount;
+            DrawPointer();
             return;
         case 0x0002:
+            ErasePointer();
             --mouseShowCount;
             return;
         case 0x0003:
@@ -51,16 +103,17 @@ void Machine::Impl::Int33() {
             return;
         case 0x0004: {
             int cell = Columns() == 40 ? 16 : 8;
-            mouseX = std::clamp(int(int16_t(cx())), 0, 639) / cell * cell;
-            mouseY = std::clamp(int(int16_t(dx())), 0, 199) / 8 * 8;
+            MovePointer(std::clamp(int(int16_t(cx())), 0, 639) / cell * cell, std::clamp(int(int16_t(dx())), 0, 199) / 8 * 8);
             return;
         }
         case 0x0007: case 0x0008:  // ranges: accepted, the whole screen stays reachable
             return;
         case 0x000A:
             if (bx() == 0) {
+                ErasePointer();
                 mouseScreenMask = cx();
                 mouseCursorMask = dx();
+                DrawPointer();
             }
             return;
         default:

@@ -1,11 +1,16 @@
-// I/O ports: interrupt controller, timer, keyboard controller, CRT controllers
-// and status ports. Ports nobody answers read FFh, as on an open bus.
+// I/O ports: interrupt controller, timer, keyboard controller and printer
+// status here; the display adapter answers its own (3B0h-3DFh). Ports nobody
+// answers read FFh, as on an open bus.
 #include "impl.h"
 
 namespace testpc {
 uint32_t Machine::Impl::PortIn(uint16_t port, int size) {
     if (size == 2) return PortIn(port, 1) | (PortIn(uint16_t(port + 1), 1) << 8);
-    if (auto own = video->PortRead(port)) return *own;
+    if (port >= 0x3B0 && port <= 0x3DF) {
+        std::optional<uint8_t> value = video->PortRead(port, Time());
+        if (port == 0x3DA && value) NoteStatusRead(*value);
+        return value.value_or(0xFF);
+    }
     PortRegisters& s = ports;
     switch (port) {
         case 0x20: return s.picReadIsr ? pic.isr : pic.irr;
@@ -23,17 +28,8 @@ uint32_t Machine::Impl::PortIn(uint16_t port, int size) {
             return kbdData;
         case 0x61: return uint8_t((portB & 0x0F) | ((Time() / 15) & 1 ? 0x10 : 0) | ((Time() / 30) & 1 ? 0x20 : 0));
         case 0x64: return uint8_t(0x14 | (kbdFull ? 1 : 0));
-        case 0x3B5: return video->MonochromeDisplay() ? s.crtc[0][s.crtcIndex[0] & 31] : 0xFF;
-        case 0x3D5: return !video->MonochromeDisplay() || cfg.adapter == Adapter::VgaMono ? s.crtc[1][s.crtcIndex[1] & 31] : 0xFF;
-        case 0x3BA:
-            if (!video->MonochromeDisplay() && cfg.adapter != Adapter::VgaMono) return 0xFF;
-            return video->StatusPort(port, Time());
-        case 0x3DA:
-            if (video->MonochromeDisplay() && cfg.adapter != Adapter::VgaMono) return 0xFF;
-            return video->StatusPort(port, Time());
         case 0x379: return uint8_t((printerStatus & 0xF8) ^ 0x48);
         default:
-            if (port >= 0x3C0 && port <= 0x3CF) return s.other[port & 0x3FF];
             return 0xFF;
     }
 }
@@ -45,7 +41,10 @@ void Machine::Impl::PortOut(uint16_t port, int size, uint32_t value) {
         return;
     }
     uint8_t v = uint8_t(value);
-    if (video->PortWrite(port, v)) return;
+    if (port >= 0x3B0 && port <= 0x3DF) {
+        video->PortWrite(port, v);
+        return;
+    }
     PortRegisters& s = ports;
     switch (port) {
         case 0x20:
@@ -75,12 +74,7 @@ void Machine::Impl::PortOut(uint16_t port, int size, uint32_t value) {
             if (v & 0x80) kbdFull = false;  // acknowledge: the controller may send the next byte
             portB = v;
             break;
-        case 0x3B4: s.crtcIndex[0] = v; break;
-        case 0x3B5: s.crtc[0][s.crtcIndex[0] & 31] = v; break;
-        case 0x3D4: s.crtcIndex[1] = v; break;
-        case 0x3D5: s.crtc[1][s.crtcIndex[1] & 31] = v; break;
         default:
-            if (port >= 0x3C0 && port <= 0x3CF) s.other[port & 0x3FF] = v;
             break;
     }
 }

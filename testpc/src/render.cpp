@@ -6,75 +6,50 @@
 #include <stdexcept>
 
 #include "impl.h"
+#include "video/colours.h"
 
 namespace testpc {
 namespace {
 
-constexpr uint32_t kPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+constexpr int kCellWidth = 8, kCellHeight = 16;
 
-void Put(RgbImage& img, int x, int y, uint32_t rgb) {
-    size_t i = (size_t(y) * img.width + x) * 3;
-    img.rgb[i] = uint8_t(rgb >> 16);
-    img.rgb[i + 1] = uint8_t(rgb >> 8);
-    img.rgb[i + 2] = uint8_t(rgb);
-}
+void Put(IndexFrame& f, int x, int y, uint8_t index) { f.pixels[size_t(y) * f.width + x] = index; }
 
 struct CellLook {
-    uint32_t fg, bg;
+    uint8_t fg, bg;  // text colour numbers
     bool underline;
 };
 
 // Monochrome adapters know only normal, intense, reverse, underline and blank.
 CellLook MonoLook(uint8_t attr) {
     bool intense = attr & 0x08;
-    if ((attr & 0x77) == 0x70) return {0x000000, kPalette[7], false};
-    if ((attr & 0x77) == 0x00) return {0x000000, 0x000000, false};
-    return {intense ? kPalette[15] : kPalette[7], 0x000000, (attr & 0x07) == 0x01};
+    if ((attr & 0x77) == 0x70) return {0, 7, false};
+    if ((attr & 0x77) == 0x00) return {0, 0, false};
+    return {uint8_t(intense ? 15 : 7), 0, (attr & 0x07) == 0x01};
 }
 
-bool TextMode(uint8_t mode) { return mode <= 3 || mode == 7; }
-
-}  // namespace
-
-uint32_t TextColour(int index) { return kPalette[index & 15]; }
-
-RgbImage RenderScreen(const Machine::Impl& m) {
-    RgbImage img;
-    uint8_t mode = m.Bda(0x49);
-    if (!TextMode(mode)) {
-        if (m.video->RenderGraphics(m.mem, mode, img)) return img;
-        img.width = 640;
-        img.height = 400;
-        img.rgb.assign(size_t(img.width) * img.height * 3, 0);
-        return img;
-    }
+void TextPicture(const Machine::Impl& m, Picture& picture) {
     const int rows = m.Rows(), cols = m.Columns();
-    const bool mono = mode == 7;
-    img.width = cols * 8;
-    img.height = rows * 16;
-    img.rgb.assign(size_t(img.width) * img.height * 3, 0);
+    const bool mono = m.Bda(0x49) == 7;
+    IndexFrame& img = picture.frame;
+    img.width = cols * kCellWidth;
+    img.height = rows * kCellHeight;
+    img.pixels.assign(size_t(img.width) * img.height, 0);
+    for (int i = 0; i < 16; ++i) picture.colours[size_t(i)] = m.video->VideoEnabled() ? TextColour(i) : 0;
     const uint8_t page = m.Bda(0x62);
-    const uint32_t base = Machine::Impl::Lin(m.TextSegment(), m.PageOffset(page));
-    const bool mouseShown = m.cfg.mouse == MouseMode::Present && m.mouseShowCount >= 0;
-    const int cellWidth = cols == 40 ? 16 : 8;
-    const int mouseRow = m.mouseY / 8, mouseCol = m.mouseX / cellWidth;
+    const uint32_t base = Machine::Impl::Lin(m.TextSegment(), 0) + m.video->TextOrigin();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             uint32_t at = base + uint32_t((r * cols + c) * 2);
             uint16_t cell = uint16_t(m.Rb(at) | (m.Rb(at + 1) << 8));
-            if (mouseShown && r == mouseRow && c == mouseCol)
-                cell = uint16_t((cell & m.mouseScreenMask) ^ m.mouseCursorMask);
             uint8_t ch = uint8_t(cell), attr = uint8_t(cell >> 8);
-            CellLook look = mono ? MonoLook(attr) : CellLook{kPalette[attr & 15], kPalette[(attr >> 4) & 7], false};
+            CellLook look = mono ? MonoLook(attr) : CellLook{uint8_t(attr & 15), uint8_t((attr >> 4) & 7), false};
             const uint8_t* glyph = Glyph(ch);
-            for (int y = 0; y < 16; ++y) {
+            for (int y = 0; y < kCellHeight; ++y) {
                 uint8_t bits = glyph[y];
-                if (look.underline && y == 15) bits = 0xFF;
-                for (int x = 0; x < 8; ++x)
-                    Put(img, c * 8 + x, r * 16 + y, (bits & (0x80 >> x)) ? look.fg : look.bg);
+                if (look.underline && y == kCellHeight - 1) bits = 0xFF;
+                for (int x = 0; x < kCellWidth; ++x)
+                    Put(img, c * kCellWidth + x, r * kCellHeight + y, (bits & (0x80 >> x)) ? look.fg : look.bg);
             }
         }
     }
@@ -85,15 +60,48 @@ RgbImage RenderScreen(const Machine::Impl& m) {
     uint8_t start = m.Bda(0x61), end = m.Bda(0x60) & 0x1F;
     if (!(start & 0x20) && crow < rows && ccol < cols) {
         int cell = mono ? 14 : 8;
-        int from = (start & 0x1F) * 16 / cell, to = (end + 1) * 16 / cell - 1;
-        if (to > 15) to = 15;
+        int from = (start & 0x1F) * kCellHeight / cell, to = (end + 1) * kCellHeight / cell - 1;
+        if (to > kCellHeight - 1) to = kCellHeight - 1;
         uint32_t at = base + uint32_t((crow * cols + ccol) * 2);
         uint8_t attr = m.Rb(at + 1);
-        uint32_t colour = mono ? MonoLook(attr).fg : kPalette[attr & 15];
+        uint8_t colour = mono ? MonoLook(attr).fg : uint8_t(attr & 15);
         for (int y = from; y <= to; ++y)
-            for (int x = 0; x < 8; ++x) Put(img, ccol * 8 + x, crow * 16 + y, colour);
+            for (int x = 0; x < kCellWidth; ++x) Put(img, ccol * kCellWidth + x, crow * kCellHeight + y, colour);
+    }
+}
+
+}  // namespace
+
+uint32_t TextColour(int index) { return CgaColour(index); }
+
+Picture ScreenPicture(const Machine::Impl& m) {
+    Picture picture;
+    if (!m.video->GraphicsPicture(picture)) TextPicture(m, picture);
+    return picture;
+}
+
+RgbImage ToRgb(const Picture& picture) {
+    RgbImage img;
+    img.width = picture.frame.width;
+    img.height = picture.frame.height;
+    img.rgb.resize(size_t(img.width) * img.height * 3);
+    for (size_t i = 0; i < picture.frame.pixels.size(); ++i) {
+        uint32_t rgb = picture.colours[picture.frame.pixels[i]];
+        img.rgb[i * 3] = uint8_t(rgb >> 16);
+        img.rgb[i * 3 + 1] = uint8_t(rgb >> 8);
+        img.rgb[i * 3 + 2] = uint8_t(rgb);
     }
     return img;
+}
+
+// Display memory offsets of what shows: the graphics page, or the text rows.
+std::vector<AddressRange> Machine::Impl::VisibleVideo() const {
+    std::vector<AddressRange> out = video->VisibleGraphics();
+    if (out.empty()) {
+        uint32_t origin = video->TextOrigin();
+        out.push_back({origin, origin + uint32_t(Rows() * Columns() * 2)});
+    }
+    return out;
 }
 
 void WritePng(const RgbImage& image, const std::filesystem::path& file) {

@@ -1,14 +1,16 @@
 // The screen as a picture: text modes drawn with an 8x16 code page 437 font in
-// the 16 text colours; graphics modes are drawn by their adapter model.
+// the 16 text colours; graphics modes as their adapter model shows them.
 #pragma once
 
 #include <filesystem>
 
 #include "testpc/machine.h"
+#include "video/adapter.h"
 
 namespace testpc {
 
-RgbImage RenderScreen(const Machine::Impl& machine);
+Picture ScreenPicture(const Machine::Impl& machine);
+RgbImage ToRgb(const Picture& picture);
 void WritePng(const RgbImage& image, const std::filesystem::path& file);
 
 // The 16 text colours as 0xRRGGBB.

@@ -1,6 +1,8 @@
-// testpc: runs DOS programs in the test PC and prints the final text screen.
+// testpc: runs DOS programs in the test PC and prints the final text screen
+// (or, in a graphics mode, its mode and size); --shot saves either as a PNG.
 //
-//   testpc [--adapter NAME] [--dos 5.0] [--mouse present|absent|nomouse] [--dir FOLDER]
+//   testpc [--adapter NAME] [--tseng et4000|et3000] [--paradise-name yes|no]
+//          [--dos 5.0] [--mouse present|absent|nomouse] [--dir FOLDER]
 //          [--keys "Alt+V,Down,Enter"] [--ticks N] [--shot out.png] [--stdout]
 //          PROGRAM.EXE [tail...] [-- PROGRAM2.EXE [tail...]]...
 //
@@ -23,6 +25,7 @@ namespace {
 
 void Usage() {
     std::cerr << "usage: testpc [--adapter vga|vgamono|ega|egamono|cga|mda|hercules|mcga|mcgamono|tseng|paradise|video7]\n"
+                 "              [--tseng et4000|et3000] [--paradise-name yes|no]\n"
                  "              [--dos MAJOR.MINOR] [--mouse present|absent|nomouse] [--dir FOLDER]\n"
                  "              [--keys \"Alt+V,Down,Enter\"] [--ticks N] [--shot out.png] [--stdout]\n"
                  "              PROGRAM.EXE [tail...] [-- PROGRAM2.EXE [tail...]]...\n";
@@ -56,6 +59,16 @@ int main(int argc, char** argv) {
             else if (a == "--ticks") ticks = std::stoull(value("--ticks"));
             else if (a == "--shot") shot = value("--shot");
             else if (a == "--stdout") printStdout = true;
+            else if (a == "--tseng") {
+                std::string v = value("--tseng");
+                if (v == "et4000") config.tsengChip = testpc::TsengChip::Et4000;
+                else if (v == "et3000") config.tsengChip = testpc::TsengChip::Et3000;
+                else throw std::invalid_argument("unknown --tseng " + v);
+            } else if (a == "--paradise-name") {
+                std::string v = value("--paradise-name");
+                if (v != "yes" && v != "no") throw std::invalid_argument("--paradise-name takes yes or no");
+                config.paradiseName = v == "yes";
+            }
             else if (a == "--dos") {
                 std::string v = value("--dos");
                 config.dosMajor = uint8_t(std::stoi(v));
@@ -120,7 +133,13 @@ int main(int argc, char** argv) {
             }
         }
         if (ticks && !keys.empty()) result = pc.Run(testpc::Until::Ticks(ticks));
-        std::cout << pc.ScreenUtf8() << "\n";
+        if (pc.GraphicsShown()) {
+            testpc::IndexFrame frame = pc.Frame();
+            std::cout << "(graphics, mode " << std::hex << int(pc.VideoMode()) << std::dec << "h, " << frame.width << "x"
+                      << frame.height << ")\n";
+        } else {
+            std::cout << pc.ScreenUtf8() << "\n";
+        }
         if (printStdout) std::cout << "--- stdout ---\n" << pc.Stdout();
         if (!shot.empty()) pc.SaveScreenshot(shot);
         std::cerr << "testpc: " << testpc::StopReasonName(result.reason);

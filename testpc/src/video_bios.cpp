@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "impl.h"
+#include "video/cga_graphics.h"
 
 namespace testpc {
 namespace {
@@ -12,15 +13,6 @@ std::string Hex2(unsigned v) {
     char b[8];
     std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
     return b;
-}
-
-bool IsTextMode(uint8_t mode) { return mode <= 3 || mode == 7; }
-
-int ModeColumns(uint8_t mode) {
-    switch (mode) {
-        case 0: case 1: case 4: case 5: case 0x0D: case 0x13: return 40;
-        default: return 80;
-    }
 }
 
 // Scan lines chosen with INT 10h 12h/30h for the next mode set (VGA): 0 200, 1 350, 2 400.
@@ -60,42 +52,59 @@ void Machine::Impl::InitVideo() {
     SetMode(video->MonochromeDisplay() ? 7 : 3, true);
 }
 
-void Machine::Impl::SetMode(uint8_t mode, bool clear) {
+bool Machine::Impl::SetMode(uint8_t mode, bool clear) {
+    std::optional<ModeInfo> info = video->BiosMode(mode);
+    if (!info) return false;  // the BIOS ignores modes it lacks: nothing changes
+    ApplyMode(*info, clear);
+    return true;
+}
+
+void Machine::Impl::ApplyMode(ModeInfo info, bool clear) {
     const bool ega = video->LoadsFonts();
+    const uint8_t mode = info.number;
+    const bool mono = info.monochrome;
+    if (!info.Graphics()) {
+        info.cellHeight = video->FontHeight();
+        if (ega && scanLinesChoice < 3 && !mono) info.cellHeight = kCellHeightForScanLines[scanLinesChoice];
+        textScanLines = uint16_t(info.cellHeight * info.rows);
+    }
     SetBda(0x49, mode);
-    SetBdaW(0x4A, uint16_t(ModeColumns(mode)));
-    uint16_t pageSize = mode <= 1 ? 0x800 : IsTextMode(mode) ? 0x1000 : mode <= 6 ? 0x4000 : 0x8000;
-    SetBdaW(0x4C, pageSize);
+    SetBdaW(0x4A, info.columns);
+    SetBdaW(0x4C, info.pageSize);
     SetBdaW(0x4E, 0);
     for (int p = 0; p < 8; ++p) SetBdaW(uint16_t(0x50 + 2 * p), 0);
-    const bool mono = mode == 7 || mode == 0x0F;
     SetBda(0x60, mono ? 0x0C : 0x07);
     SetBda(0x61, mono ? 0x0B : 0x06);
     SetBda(0x62, 0);
     SetBdaW(0x63, mono ? 0x3B4 : 0x3D4);
-    SetBda(0x65, mono ? 0x29 : 0x29);
-    uint8_t cell = video->FontHeight();
-    if (ega && scanLinesChoice < 3 && !mono) cell = kCellHeightForScanLines[scanLinesChoice];
+    // The CGA registers' values the BIOS keeps (mode control, colour select);
+    // the EGA and VGA BIOSes leave them for their own modes.
+    if (mode < 8) {
+        SetBda(0x65, kCgaModeControl[mode]);
+        SetBda(0x66, mode == 6 ? 0x3F : 0x30);
+    }
     if (ega) {
-        SetBda(0x84, 24);
-        SetBda(0x85, cell);
+        SetBda(0x84, uint8_t(info.rows - 1));
+        SetBda(0x85, info.cellHeight);
         SetBda(0x87, uint8_t((clear ? 0 : 0x80) | 0x60 | (mono ? 0x02 : 0)));
     }
     // Equipment word bits 4-5 follow the mode's display.
     SetBdaW(0x10, uint16_t((BdaW(0x10) & ~0x30) | (mono ? 0x30 : 0x20)));
-    if (clear) {
-        uint32_t base = mono ? 0xB0000 : IsTextMode(mode) ? 0xB8000 : mode <= 6 ? 0xB8000 : 0xA0000;
-        uint32_t size = mono ? 0x1000 : IsTextMode(mode) ? 0x4000 : mode <= 6 ? 0x4000 : 0x10000;
-        for (uint32_t i = 0; i < size; i += 2) {
-            if (IsTextMode(mode)) {
-                Wb(base + i, 0x20);
-                Wb(base + i + 1, 0x07);
-            } else {
-                Wb(base + i, 0);
-                Wb(base + i + 1, 0);
-            }
-        }
-    }
+    video->SetMode(info, clear);
+}
+
+// The page's start goes to the data area and the CRT controller, which counts
+// it in words in the text and CGA modes and in bytes in the others.
+void Machine::Impl::SelectPage(uint8_t page) {
+    const uint16_t start = uint16_t(page * BdaW(0x4C));
+    SetBda(0x62, page);
+    SetBdaW(0x4E, start);
+    const uint16_t crtc = Bda(0x49) < 8 ? uint16_t(start >> 1) : start;
+    const uint16_t port = BdaW(0x63);
+    PortOut(port, 1, 0x0C);
+    PortOut(uint16_t(port + 1), 1, crtc >> 8);
+    PortOut(port, 1, 0x0D);
+    PortOut(uint16_t(port + 1), 1, crtc & 0xFF);
 }
 
 void Machine::Impl::ScrollWindow(bool up, int lines, int top, int left, int bottom, int right, uint8_t attr,
@@ -106,6 +115,7 @@ void Machine::Impl::ScrollWindow(bool up, int lines, int top, int left, int bott
     if (top > bottom || left > right) return;
     const int height = bottom - top + 1;
     if (lines == 0 || lines > height) lines = height;
+    if (GraphicsModeSet()) return ScrollPixels(up, lines, top, left, bottom, right, attr, page);
     const uint32_t base = Lin(TextSegment(), PageOffset(page));
     auto cell = [&](int r, int c) { return base + uint32_t((r * cols + c) * 2); };
     for (int i = 0; i < height; ++i) {
@@ -123,7 +133,8 @@ void Machine::Impl::ScrollWindow(bool up, int lines, int top, int left, int bott
     }
 }
 
-void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr) {
+void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr, uint8_t graphicsColour) {
+    const bool graphics = GraphicsModeSet();
     const int cols = Columns(), rows = Rows();
     uint16_t pos = BdaW(uint16_t(0x50 + 2 * (page & 7)));
     int row = pos >> 8, col = pos & 0xFF;
@@ -134,9 +145,13 @@ void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool use
         case 10: ++row; break;
         case 13: col = 0; break;
         default: {
-            uint32_t at = base + uint32_t((row * cols + col) * 2);
-            Wb(at, ch);
-            if (useAttr) Wb(at + 1, attr);
+            if (graphics) {
+                DrawCharacter(page, row, col, ch, useAttr ? attr : graphicsColour);
+            } else {
+                uint32_t at = base + uint32_t((row * cols + col) * 2);
+                Wb(at, ch);
+                if (useAttr) Wb(at + 1, attr);
+            }
             if (++col >= cols) {
                 col = 0;
                 ++row;
@@ -144,8 +159,8 @@ void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool use
         }
     }
     if (row >= rows) {
-        // The new line takes the attribute of the cell the cursor stood on.
-        uint8_t fill = Rb(base + uint32_t(((rows - 1) * cols + col) * 2) + 1);
+        // The new line takes the attribute of the cell the cursor stood on (graphics: colour 0).
+        uint8_t fill = graphics ? 0 : Rb(base + uint32_t(((rows - 1) * cols + col) * 2) + 1);
         ScrollWindow(true, 1, 0, 0, rows - 1, cols - 1, fill, page);
         row = rows - 1;
     }
@@ -160,20 +175,18 @@ void Machine::Impl::Int10() {
         uint16_t pos = BdaW(uint16_t(0x50 + 2 * (page & 7)));
         return Lin(TextSegment(), PageOffset(page)) + uint32_t(((pos >> 8) * cols + (pos & 0xFF)) * 2);
     };
-    VideoAdapter::Call call{ax(), bx(), cx(), dx()};
+    VideoAdapter::Call call{ax(), bx(), cx(), dx(), std::nullopt, false};
     if (video->ExtendedCall(call)) {
         SetAX(call.ax);
         SetBX(call.bx);
         SetCX(call.cx);
         SetDX(call.dx);
+        if (call.setMode) ApplyMode(*call.setMode, !call.keepMemory);
         return;
     }
     switch (function) {
         case 0x00: {
-            uint8_t mode = al() & 0x7F;
-            if (!video->SupportsMode(mode)) return;  // the BIOS ignores modes it lacks
-            SetMode(mode, !(ega && (al() & 0x80)));
-            video->ModeSet(mode, mem);
+            SetMode(al() & 0x7F, !(ega && (al() & 0x80)));
             break;
         }
         case 0x01:
@@ -188,22 +201,30 @@ void Machine::Impl::Int10() {
             SetCX(uint16_t(Bda(0x61) << 8 | Bda(0x60)));
             break;
         case 0x05:
-            if (al() < 8) {
-                SetBda(0x62, al());
-                SetBdaW(0x4E, PageOffset(al()));
-            }
+            if (al() < 8) SelectPage(al());
             break;
         case 0x06:
         case 0x07:
             ScrollWindow(function == 0x06, al(), ch(), cl(), dh(), dl(), bh(), Bda(0x62));
             break;
         case 0x08: {
+            if (GraphicsModeSet()) {
+                uint16_t pos = BdaW(uint16_t(0x50 + 2 * (bh() & 7)));
+                SetAX(ReadCharacter(bh(), pos >> 8, pos & 0xFF));
+                break;
+            }
             uint32_t at = cellAddress(bh());
             SetAX(uint16_t(Rb(at + 1) << 8 | Rb(at)));
             break;
         }
         case 0x09:
         case 0x0A: {
+            if (GraphicsModeSet()) {  // both take BL as the colour here
+                uint16_t pos = BdaW(uint16_t(0x50 + 2 * (bh() & 7)));
+                for (int i = 0; i < cx() && (pos & 0xFF) + i < cols; ++i)
+                    DrawCharacter(bh(), pos >> 8, (pos & 0xFF) + i, al(), bl());
+                break;
+            }
             uint32_t at = cellAddress(bh());
             uint32_t end = Lin(TextSegment(), PageOffset(bh())) + uint32_t(Rows() * cols * 2);
             for (uint16_t i = 0; i < cx() && at < end; ++i, at += 2) {
@@ -213,41 +234,27 @@ void Machine::Impl::Int10() {
             break;
         }
         case 0x0E:
-            TeletypeOut(al(), Bda(0x62), 0, false);
+            TeletypeOut(al(), Bda(0x62), 0, false, bl());
             break;
         case 0x0F:
             SetAX(uint16_t(cols << 8 | Bda(0x49) | (Bda(0x87) & 0x80)));
             SetBH(Bda(0x62));
             break;
-        case 0x10:
-            if (!ega && cfg.adapter != Adapter::McgaColour && cfg.adapter != Adapter::McgaMono) return;
-            break;  // palette registers: accepted, text colours stay the standard ones
-        case 0x11: {
-            if (!ega) return;
-            uint8_t sub = al();
-            if (sub == 0x30) {  // font information
-                SetCX(Bda(0x85));
-                SetDL(uint8_t(Rows() - 1));
-                SetSeg(UC_X86_REG_ES, kRomSegment);
-                SetBP(0xC000);
-                return;
-            }
-            uint8_t height = 0;
-            if ((sub & 0x0F) == 0x01) height = 14;
-            else if ((sub & 0x0F) == 0x02) height = 8;
-            else if ((sub & 0x0F) == 0x04) height = cfg.adapter == Adapter::EgaColour || cfg.adapter == Adapter::EgaMono ? 14 : 16;
-            else if ((sub & 0x0F) == 0x00 || (sub & 0x0F) == 0x03) return;  // user font, block select
-            else {
-                FaultHere("INT 10h function AX=11" + Hex2(sub).substr(0, 2) + "h is not implemented in the test PC");
-                return;
-            }
-            int scanLines = (cfg.adapter == Adapter::EgaColour || cfg.adapter == Adapter::EgaMono) ? 350 : 400;
-            int rows = scanLines / height;
-            SetBda(0x84, uint8_t(rows - 1));
-            SetBda(0x85, height);
-            SetBdaW(0x4C, uint16_t((rows * cols * 2 + 255) & ~255));
+        case 0x0B:
+            ColourSelect();
             break;
-        }
+        case 0x0C:
+            video->PutPixel(bh(), cx(), dx(), al());
+            break;
+        case 0x0D:
+            if (auto colour = video->GetPixel(bh(), cx(), dx())) SetAL(*colour);
+            break;
+        case 0x10:
+            PaletteService();
+            break;
+        case 0x11:
+            if (ega) CharacterGenerator();
+            break;
         case 0x12: {
             EgaInfo info;
             if (bl() == 0x10) {

@@ -18,6 +18,7 @@ inline const std::filesystem::path kGlanceExe = GLANCE_EXE;
 inline const std::filesystem::path kGlanceMap = GLANCE_MAP;
 inline const std::filesystem::path kVictimExe = VICTIM_EXE;
 inline const std::filesystem::path kArtefacts = ARTEFACT_DIR;
+inline const std::filesystem::path kGuests = GUEST_DIR;
 
 // Offset of a symbol in GLANCE's segment, from its link map: a global's own
 // line, or the line after a section named for a static.
@@ -79,6 +80,16 @@ protected:
     }
     void StopVictim() { pc().WriteByte(victimSegment, victimStop, 1); }
 
+    // Runs a guest program of tests/glance/guests (SLOWKBD, ...) and returns
+    // its PSP segment, where a .COM's data offsets apply.
+    uint16_t StartGuest(const std::string& name, const std::string& tail = "",
+                        testpc::Until until = testpc::Until::Exit()) {
+        testpc::RunResult result = Start(kGuests / (name + ".COM"), tail, until);
+        if (until.kind == testpc::Until::Kind::Exit)
+            EXPECT_EQ(result.reason, testpc::StopReason::Resident) << name;
+        return pc().Program().psp;
+    }
+
     void Ticks(uint64_t n) { Continue(testpc::Until::Ticks(n)); }
     void Keys(std::string_view keys, uint64_t ticks = 4) {
         pc().PressKeys(keys);
@@ -95,6 +106,14 @@ protected:
         std::string name;
         for (uint16_t i = 0; i < length && i < 12; ++i) name += char(pc().ReadByte(glanceSegment, uint16_t(at + 2 + i)));
         return name;
+    }
+
+    // Which handler started the running pop-up: the offset Activate returns
+    // to (TimerServed or IdleServed), from the interrupted program's stack.
+    uint16_t ActivatedFrom() {
+        uint16_t stack = GlanceSymbol("SavedStack");
+        uint16_t ss = pc().ReadWord(glanceSegment, stack), sp = pc().ReadWord(glanceSegment, uint16_t(stack + 2));
+        return pc().ReadWord(ss, uint16_t(sp + 2 + 32 + 8));  // flags, eight 32-bit registers, four segments
     }
 
     // The DOS InDOS flag, as GLANCE's kernel found it.

@@ -220,16 +220,15 @@ TEST_F(GlancePrompt, HotKeyAtTheDosPromptOpensThePickerAndEscGivesItBack) {
 class GlanceKeyWait : public GlanceTest {};
 
 // A program waiting in BIOS function 00h keeps issuing interrupt 28h, which
-// serves the request even while the timer may not (InDOS set).
+// serves the request at once, before the next timer tick.
 TEST_F(GlanceKeyWait, BiosKeyboardWaitServesTheRequestThroughDosIdle) {
     StartGlance();
     StartVictim("K");
-    SetInDos(1);
-    Keys("Alt+V", 2);
+    Keys("Alt+V", 3);
     EXPECT_TRUE(PickerShown()) << pc().ScreenUtf8();
+    EXPECT_EQ(ActivatedFrom(), GlanceSymbol("IdleServed")) << "served by interrupt 28h, not by a tick";
     Keys("Esc");
     EXPECT_FALSE(PickerShown());
-    SetInDos(0);
     EXPECT_EQ(pc().Stdout().find("KEY="), std::string::npos) << "no key reached the program";
 }
 

@@ -132,6 +132,11 @@ TEST_F(GlancePicker, ManyFilesStayWithinTheListingsRoom) {
     uint16_t banner = GlanceSymbol("BannerE");
     StartGlance();
     std::vector<uint8_t> bannerBefore = pc().ReadBytes(testpc::Machine::Linear(glanceSegment, banner), 82);
+    // The work area's last 4,000 bytes keep screen rows, not names.
+    const uint32_t rowsBeyond = testpc::Machine::Linear(glanceSegment, uint16_t(GlanceSymbol("KitWorkArea") + 16002));
+    std::vector<uint8_t> marks(4000);
+    for (size_t i = 0; i < marks.size(); ++i) marks[i] = uint8_t(i * 13 + 5);
+    pc().WriteBytes(rowsBeyond, marks);
     for (const std::string& name : extra) pc().Files().AddFile(name, "x");
     StartVictim();
     Keys("Alt+V", 400);
@@ -139,11 +144,12 @@ TEST_F(GlancePicker, ManyFilesStayWithinTheListingsRoom) {
     ExpectFrame(18);
     Keys("End", 20);
     // Directory order: GLANCE.EXE, N10000 ... N11499, VICTIM.EXE; the room
-    // of 1,427 names ends with N11425.
-    EXPECT_EQ(ListLine(17), Padded("N11425.PCX"));
+    // of 1,142 names (16,002 bytes, entry 0 the work entry) ends with N11140.
+    EXPECT_EQ(ListLine(17), Padded("N11140.PCX"));
     Keys("Esc");
     EXPECT_FALSE(PickerShown());
     EXPECT_EQ(pc().ReadBytes(testpc::Machine::Linear(glanceSegment, banner), 82), bannerBefore);
+    EXPECT_EQ(pc().ReadBytes(rowsBeyond, marks.size()), marks);
 }
 
 // The pop-up's deepest use of GLANCE's stack, with room to spare.

@@ -38,8 +38,8 @@ std::vector<int> RowsNotBlanked(testpc::Machine& m, int rows) {
 }
 
 // The screen segment follows the CRT controller (monochrome: B000h); the
-// clear covers the rows an EGA or VGA reports, 25 elsewhere; only the first
-// 25 rows come back, the rows below stay blank.
+// clear covers the rows an EGA or VGA reports, 25 elsewhere; every row comes
+// back, the rows beyond 25 by way of the kit work area's last 4,000 bytes.
 TEST(GlancePopupScreen, SavedClearedAndRestoredByAdapterAndRows) {
     const ScreenCase cases[] = {
         {testpc::Adapter::VgaColour, 25, 0xB800}, {testpc::Adapter::VgaColour, 50, 0xB800},
@@ -70,68 +70,71 @@ TEST(GlancePopupScreen, SavedClearedAndRestoredByAdapterAndRows) {
 
         m.PressKeys("Esc");
         m.Run(testpc::Until::Ticks(4));
-        std::vector<uint8_t> first25(screen.begin(), screen.begin() + 4000);
-        EXPECT_EQ(m.ReadBytes(testpc::Machine::Linear(c.segment, 0), 4000), first25);
-        for (int row = 26; row <= c.rows; ++row)
-            for (int column = 1; column <= 80; ++column)
-                ASSERT_TRUE(Blank(m, row, column)) << "row " << row << " column " << column;
+        EXPECT_EQ(m.ReadBytes(testpc::Machine::Linear(c.segment, 0), screen.size()), screen);
         testpc::Cursor cursor = m.CursorState();
         EXPECT_EQ(cursor.row, 12);
         EXPECT_EQ(cursor.column, 40);
     }
 }
 
-class GlanceDisplayPage : public GlanceTest {};
-
-// The program shows page 1: page 0's cells are what is saved and put back,
-// while the cursor is read and placed on the page shown. (An empty
+// The program shows page 1: the picker stands on that page, and its cells
+// (all rows) and its cursor come back; page 0 is not touched. (An empty
 // directory: the "No files" line moves that page's cursor meanwhile.)
-TEST_F(GlanceDisplayPage, PageZeroIsRestoredAndTheCursorOnTheActivePage) {
-    pc().Files().AddDirectory("\\SUB");
-    StartGlance();
-    StartVictim("S");
-    pc().WriteByte(0x40, 0x62, 1);
-    pc().WriteWord(0x40, 0x4E, 0x1000);
-    std::vector<uint8_t> page0 = Pattern(25);
-    pc().WriteBytes(testpc::Machine::Linear(0xB800, 0), page0);
-    pc().WriteWord(0x40, 0x50, 0x0B27);  // page 0: row 12, column 40
-    pc().WriteWord(0x40, 0x52, 0x0406);  // page 1: row 5, column 7
-    Keys("Alt+V");
-    ASSERT_TRUE(PickerShown()) << "the picker stands on the page shown\n" << pc().ScreenUtf8();
-    ASSERT_EQ(ListLine(3), "No files    ");
-    Keys("Esc");
-    EXPECT_FALSE(PickerShown());
-    EXPECT_EQ(TextScreen(), page0);
-    testpc::Cursor cursor = pc().CursorState();
-    EXPECT_EQ(cursor.row, 5);
-    EXPECT_EQ(cursor.column, 7);
-}
+class GlanceDisplayPage : public GlanceTest {
+protected:
+    void PageOneComesBack(int rows, uint16_t pageBytes) {
+        pc().Files().AddDirectory("\\SUB");
+        StartGlance();
+        StartVictim("S");
+        pc().WriteByte(0x40, 0x84, uint8_t(rows - 1));
+        pc().WriteWord(0x40, 0x4C, pageBytes);
+        pc().WriteByte(0x40, 0x62, 1);
+        pc().WriteWord(0x40, 0x4E, pageBytes);
+        std::vector<uint8_t> page0(size_t(rows) * 160, 0x55), page1 = Pattern(rows);
+        pc().WriteBytes(testpc::Machine::Linear(0xB800, 0), page0);
+        pc().WriteBytes(testpc::Machine::Linear(0xB800, pageBytes), page1);
+        pc().WriteWord(0x40, 0x50, 0x0B27);  // page 0: row 12, column 40
+        pc().WriteWord(0x40, 0x52, 0x0406);  // page 1: row 5, column 7
+        Keys("Alt+V");
+        ASSERT_TRUE(PickerShown()) << "the picker stands on the page shown\n" << pc().ScreenUtf8();
+        ASSERT_EQ(ListLine(3), "No files    ");
+        EXPECT_EQ(RowsNotBlanked(pc(), rows), std::vector<int>{});
+        Keys("Esc");
+        EXPECT_FALSE(PickerShown());
+        EXPECT_EQ(pc().ReadBytes(testpc::Machine::Linear(0xB800, pageBytes), page1.size()), page1);
+        EXPECT_EQ(pc().ReadBytes(testpc::Machine::Linear(0xB800, 0), page0.size()), page0);
+        testpc::Cursor cursor = pc().CursorState();
+        EXPECT_EQ(cursor.row, 5);
+        EXPECT_EQ(cursor.column, 7);
+        EXPECT_EQ(pc().ReadWord(0x40, 0x50), 0x0B27) << "page 0's cursor";
+    }
+};
+
+TEST_F(GlanceDisplayPage, PageOneOf25RowsComesBackWithItsCursor) { PageOneComesBack(25, 0x1000); }
+TEST_F(GlanceDisplayPage, PageOneOf50RowsComesBackWithItsCursor) { PageOneComesBack(50, 0x2000); }
 
 class GlanceConsoleInput : public GlanceTest {};
 
-// DOS waiting in a character function without issuing interrupt 28h (here
-// because its critical-error flag is raised): InDOS is set, and the timer
+// DOS waiting in a character function, with interrupt 28h kept from GLANCE
+// (its vector leads straight to an IRET): InDOS is set, and the timer
 // serves the request because the kernel knows DOS is in console input.
 TEST_F(GlanceConsoleInput, TimerServesTheRequestDuringDosCharacterInput) {
     StartGlance();
     Ticks(2);
     ASSERT_TRUE(pc().AtPrompt());
     ASSERT_EQ(pc().InDosFlag(), 1) << "the prompt waits inside DOS";
-    uint16_t inDos = KernelWord("InDosPointer");
-    uint16_t dosSegment = pc().ReadWord(glanceSegment, uint16_t(GlanceSymbol("InDosPointer") + 2));
-    pc().WriteByte(dosSegment, uint16_t(inDos - 1), 1);  // DOS 3 and later: just below InDOS
-    ASSERT_EQ(pc().CriticalErrorFlag(), 1);
-    uint64_t idleCalls = pc().IntInstructions(0x28);
-    Ticks(3);
-    ASSERT_EQ(pc().IntInstructions(0x28), idleCalls) << "the wait still issues interrupt 28h";
+    const uint32_t idle = testpc::Machine::Linear(0, 0x28 * 4);
+    const std::vector<uint8_t> glanceIdle = pc().ReadBytes(idle, 4);
+    const uint16_t iret = GlanceSymbol("IgnoreBreak");
+    pc().WriteBytes(idle, {uint8_t(iret), uint8_t(iret >> 8), uint8_t(glanceSegment), uint8_t(glanceSegment >> 8)});
 
     pc().PressKeys("Alt+V");
     Ticks(3);
     EXPECT_EQ(KernelWord("RequestTicks"), 0);
     EXPECT_TRUE(PickerShown()) << pc().ScreenUtf8();
-    pc().WriteByte(dosSegment, uint16_t(inDos - 1), 0);
     Keys("Esc");
     EXPECT_FALSE(PickerShown());
+    pc().WriteBytes(idle, glanceIdle);
 }
 
 }  // namespace

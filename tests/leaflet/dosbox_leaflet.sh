@@ -1,19 +1,87 @@
 #!/usr/bin/env bash
-# Runs LEAFLET.EXE in DOSBox and checks that it starts and ends cleanly.
-# No keys can be typed into a headless DOSBox, but the reader takes its
-# keys from DOS standard input: a file redirected there pages down twice,
-# opens and closes the help screen, and ends with Esc.
-#   dosbox_leaflet.sh LEAFLET.EXE
+# Runs LEAFLET.EXE in DOSBox. First on a virtual X display, judged from
+# shots of DOSBox's window read cell by cell (dosbox_screen.py): page 1,
+# PgDn to page 2, the help screen, back to page 2, and the prompt after Esc.
+# Then headless with keys from DOS standard input (which the reader reads):
+# it ends cleanly, with return code 0, also as a help page.
+#   dosbox_leaflet.sh LEAFLET.EXE ARTEFACT_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+exe=$1
+artefacts=${2:-$(mktemp -d)}
+missing=()
+for tool in dosbox Xvfb xdotool import convert identify python3; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "skipped: not installed: ${missing[*]} (./test installs dosbox, xvfb, xdotool, imagemagick, python3)"
+    exit 77
+fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$1" "$work/LEAFLET.EXE"
+mkdir -p "$artefacts"
+xvfb_pid=
+dosbox_pid=
+cleanup() {
+    [[ -n $dosbox_pid ]] && kill "$dosbox_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir "$work/drive"
+cp "$exe" "$work/drive/LEAFLET.EXE"
+
+# -noreset: back-to-back DOSBox runs otherwise fail to open the display.
+exec 3> "$work/displayfd"
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [[ -s $work/displayfd ]] && break; sleep 0.1; done
+[[ -s $work/displayfd ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/displayfd")"
+
+"$here/../../tools/dosbox-run" "$work/drive" "LEAFLET" > "$work/dosbox.log" 2>&1 &
+dosbox_pid=$!
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --class dosbox 2>/dev/null | head -n1)
+    [[ -n $window ]] && break
+    sleep 0.1
+done
+[[ -n $window ]] || fail "no DOSBox window: $(cat "$work/dosbox.log")"
+shot() { import -window "$window" "$artefacts/$1.png"; }
+# Shoots until the screen reads as expected (up to about 15 s, for slow machines).
+expect() {
+    local name=$1; shift
+    for _ in $(seq 30); do
+        shot "$name"
+        python3 "$here/dosbox_screen.py" "$artefacts/$name.png" "$exe" "$@" > "$work/check.txt" && return 0
+        sleep 0.5
+    done
+    cat "$work/check.txt"
+    fail "the $name screen is not right (see $artefacts/$name.png)"
+}
+key() { xdotool key --delay 40 --window "$window" "$1"; }
+
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+expect page1 page 1
+key Next
+expect page2 page 2
+key F1
+expect help help
+key Return
+expect back page 2
+key Escape
+expect prompt prompt
+kill "$dosbox_pid" 2>/dev/null
+wait "$dosbox_pid" 2>/dev/null
+dosbox_pid=
+
 # PgDn, PgDn, F1, a key to close the help, PgUp, Esc; and for the help
 # page, Down then a key without a command, which ends it.
-printf '\0Q\0Q\0;x\0I\033' > "$work/KEYS.TXT"
-printf '\0Px' > "$work/HELPKEYS.TXT"
-"$here/../../tools/dosbox-run" --headless --timeout 60 "$work" \
+printf '\0Q\0Q\0;x\0I\033' > "$work/drive/KEYS.TXT"
+printf '\0Px' > "$work/drive/HELPKEYS.TXT"
+"$here/../../tools/dosbox-run" --headless --timeout 60 "$work/drive" \
     "echo STARTED > OUT.TXT" \
     "LEAFLET.EXE < KEYS.TXT" \
     "if errorlevel 1 echo FAILED >> OUT.TXT" \
@@ -22,12 +90,7 @@ printf '\0Px' > "$work/HELPKEYS.TXT"
     "if errorlevel 1 echo FAILED >> OUT.TXT" \
     "echo HELP PAGE ENDED >> OUT.TXT" > "$work/dosbox.log" 2>&1
 status=$?
-if [[ $status == 77 ]]; then echo "dosbox is not installed: skipped"; exit 77; fi
-if [[ ! -f "$work/OUT.TXT" ]]; then
-    echo "DOSBox wrote no output (exit status $status):"; cat "$work/dosbox.log"; exit 1
-fi
-out=$(tr -d '\r' < "$work/OUT.TXT")
-echo "$out"
-if [[ "$out" != $'STARTED\nENDED\nHELP PAGE ENDED' ]]; then
-    echo "LEAFLET did not end cleanly (exit status $status):"; cat "$work/dosbox.log"; exit 1
-fi
+[[ -f "$work/drive/OUT.TXT" ]] || fail "DOSBox wrote no output (exit status $status): $(cat "$work/dosbox.log")"
+out=$(tr -d '\r' < "$work/drive/OUT.TXT")
+[[ "$out" == $'STARTED\nENDED\nHELP PAGE ENDED' ]] || fail "LEAFLET did not end cleanly: $out"
+echo "pages, help and prompt read from the screen; ended cleanly; shots in $artefacts"

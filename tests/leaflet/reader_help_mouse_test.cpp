@@ -1,6 +1,7 @@
 // The help screen, the mouse, the ways out, and the mended cases.
+#include <map>
+
 #include "leaflet_pc.h"
-#include "help_text.h"
 
 namespace {
 using leaflet_test::Document;
@@ -8,23 +9,47 @@ using leaflet_test::ReaderTest;
 using testpc::StopReason;
 using testpc::Until;
 
-std::string Text(TextView v) { return std::string(v.text, v.length); }
-
 class Reader : public ReaderTest {
 protected:
     Reader() { config.mouse = testpc::MouseMode::Present; }
 
+    // The help screen as the reader's users know it: each text on its row
+    // from column 3 inside a double frame, every other inner row empty.
     void ExpectHelpScreen() {
-        EXPECT_EQ(Row(1).substr(34, 4), "HELP");
+        static const std::map<int, std::string> kTexts = {
+            {3, "F1 => Help, this screen."},
+            {4, "F2 => Prints the text bounded by F3 and F4"},
+            {5, "F3 => Marks the beginning of the text to print."},
+            {6, "F4 => Marks the end of the text to print."},
+            {7, "F5 => Goes to the page asked for."},
+            {8, "Cursor Up and Down => places the cursor on a line to be marked for printing."},
+            {9, "Cursor left => Shifts the text one space to the left."},
+            {10, "Cursor right => Shifts the text one space right."},
+            {11, "Use PgUp and PgDn to flip to the next or the previous page."},
+            {12, "Home => brings you back to the first page."},
+            {13, "End => goes to the last page accessed."},
+            {15, "MOUSE => click left button on the commands on the 1st line ex.:PGDN"},
+            {16, "         clicking the left button on the text places the printing markers."},
+            {17, "         clicking the right button will start the printing as F2."},
+            {19, "The number of current page and of the last (24 lines) page is shown."},
+            {23, "ESC quits the program and returns to the DOS prompt"},
+        };
+        const std::string top = Row(1);
+        EXPECT_EQ(top.substr(34, 4), "HELP");
+        EXPECT_EQ(pc().AttributeAt(1, 35), 0x1F);
         EXPECT_EQ(pc().CharAt(1, 1), 0xC9);
         EXPECT_EQ(pc().CharAt(25, 80), 0xBC);
-        for (const HelpLine& line : kHelpLines) {
-            std::string row = Row(line.row);
-            ASSERT_EQ(row.substr(2, line.text.length), Text(line.text)) << line.row;
-            ASSERT_EQ(pc().AttributeAt(line.row, 3), 0x70);
+        EXPECT_EQ(pc().CharAt(25, 40), 0xCD);
+        for (int row = 2; row <= 24; ++row) {
+            const std::string shown = Row(row);
+            ASSERT_EQ(uint8_t(shown[0]), 0xBA) << row;
+            ASSERT_EQ(uint8_t(shown[79]), 0xBA) << row;
+            auto text = kTexts.find(row);
+            std::string inside = " " + (text == kTexts.end() ? "" : text->second);
+            inside.resize(78, ' ');
+            ASSERT_EQ(shown.substr(1, 78), inside) << "row " << row;
+            ASSERT_EQ(pc().AttributeAt(row, 3), 0x70) << row;
         }
-        EXPECT_EQ(Row(2).substr(1, 78), std::string(78, ' '));
-        EXPECT_EQ(pc().AttributeAt(1, 35), 0x1F);
     }
     void ExpectEndedCleanly(const testpc::RunResult& end) {
         EXPECT_EQ(end.reason, StopReason::Exited);
@@ -87,6 +112,27 @@ INSTANTIATE_TEST_SUITE_P(Ways, HelpClose, ::testing::Values(
     CloseCase{"BothButtons", nullptr, 3, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+// The left button that closes the help is still down when the page comes
+// back; the reader waits for its release, so that it is not taken as a
+// click into the text as well.
+TEST_F(Reader, ClosingHelpWithAClickSetsNoMarker) {
+    StartReader();
+    Press("F1");
+    ExpectHelpScreen();
+    pc().MoveMouseToCell(20, 40);
+    pc().SetMouseButtons(1);
+    Continue(Until::Ticks(10));
+    pc().SetMouseButtons(0);
+    Continue(Until::Ticks(10));
+    Continue();
+    EXPECT_EQ(Row(1).substr(0, 5), "FOLIO");
+    ExpectPage(shipped, 1);
+    EXPECT_EQ(pc().AttributeAt(20, 1), 0x70) << "no start marker";
+    EXPECT_EQ(pc().CursorState().row, 2) << "the cursor stays where it was";
+    Press("F2");  // nothing marked: nothing printed
+    EXPECT_EQ(pc().PrnOutput(), "");
+}
+
 TEST_F(Reader, MouseWordsOnRow1) {
     StartReader();
     Click(1, 17);  // PGDN
@@ -145,6 +191,46 @@ TEST_F(Reader, KeyPressedWhileTheLeftButtonIsHeldIsLost) {
     EXPECT_EQ(PageField(), FieldFor(1, shipped.PageCountText()));
     EXPECT_EQ(pc().CursorState().row, 10);
     EXPECT_EQ(pc().CursorState().column, 5);
+}
+
+// The driver puts back the cell it saved when the pointer moves or hides:
+// a page drawn under the visible pointer would get the old page's character
+// back there, and the pointer itself would be gone.
+TEST_F(Reader, PointerCellFollowsThePageAfterPgDn) {
+    StartReader();
+    int row = 0, column = 0;
+    for (int r = 2; r <= 25 && !row; ++r)
+        for (int c = 1; c <= 80 && !row; ++c)
+            if (shipped.Shown(1, r)[size_t(c - 1)] != shipped.Shown(2, r)[size_t(c - 1)]) row = r, column = c;
+    ASSERT_NE(row, 0);
+    pc().MoveMouseToCell(row, column);
+    Press("PgDn");
+    const uint8_t pageTwo = uint8_t(shipped.Shown(2, row)[size_t(column - 1)]);
+    EXPECT_EQ(pc().CharAt(row, column), pageTwo);
+    EXPECT_EQ(pc().AttributeAt(row, column), 0x30) << "the pointer is still shown";
+    pc().MoveMouseToCell(row + (row < 25 ? 1 : -1), column);
+    EXPECT_EQ(pc().CharAt(row, column), pageTwo) << "page 2's character, not page 1's";
+    EXPECT_EQ(pc().AttributeAt(row, column), 0x70);
+    ExpectPage(shipped, 2);
+}
+
+// The go-to window and the printer message are drawn with the pointer
+// hidden: over them it shows again, on their own cells.
+TEST_F(Reader, PointerStaysShownOverTheDialogs) {
+    config.printerStatus = 0x30;  // out of paper
+    StartReader();
+    pc().MoveMouseToCell(11, 31);  // on "to" of "Go to what page ?"
+    Press("F5");
+    EXPECT_EQ(pc().CharAt(11, 31), 't');
+    EXPECT_EQ(pc().AttributeAt(11, 31), 0x30);
+    Press("Esc");
+    Press("F3,F4,F2");
+    ASSERT_EQ(Row(11).substr(17, 7), "Printer");
+    EXPECT_EQ(pc().CharAt(11, 31), 'e') << "of \"ready\"";
+    EXPECT_EQ(pc().AttributeAt(11, 31), 0x30);
+    Press("Space");
+    Press("Space");
+    ExpectPage(shipped, 1);
 }
 
 TEST_F(Reader, CursorStaysOnTheTextRows) {
@@ -217,10 +303,16 @@ struct GeometryCase {
 };
 void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 
-// mov ax,1112h; mov bl,0; int 10h (the 8x8 font); mov ax,4C00h; int 21h
-const std::vector<uint8_t> kFont8x8 = {0xB8, 0x12, 0x11, 0xB3, 0x00, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
-// mov ax,0001h; int 10h (40 by 25); mov ax,4C00h; int 21h
-const std::vector<uint8_t> kMode1 = {0xB8, 0x01, 0x00, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+// Each ends with mov ah,1; mov cx,0105h; int 10h (a cursor of scan lines 1 to 5,
+// which no mode set gives); mov ax,4C00h; int 21h.
+// mov ax,1112h; mov bl,0; int 10h (the 8x8 font)
+const std::vector<uint8_t> kFont8x8 = {0xB8, 0x12, 0x11, 0xB3, 0x00, 0xCD, 0x10, 0xB4, 0x01, 0xB9,
+                                       0x05, 0x01, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+// nothing else: 80 by 25 as it was
+const std::vector<uint8_t> kCursorOnly = {0xB4, 0x01, 0xB9, 0x05, 0x01, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+// mov ax,0001h; int 10h (40 by 25)
+const std::vector<uint8_t> kMode1 = {0xB8, 0x01, 0x00, 0xCD, 0x10, 0xB4, 0x01, 0xB9, 0x05,
+                                     0x01, 0xCD, 0x10, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
 
 class Geometry : public Reader, public ::testing::WithParamInterface<GeometryCase> {};
 
@@ -232,6 +324,8 @@ TEST_P(Geometry, ExitRestoresTheStartGeometry) {
     ASSERT_EQ(pc().TextRows(), c.rows);
     ASSERT_EQ(pc().TextColumns(), c.columns);
     testpc::Cursor before = pc().CursorState();
+    ASSERT_EQ(before.startLine, 1);
+    ASSERT_EQ(before.endLine, 5);
     StartReader();
     EXPECT_EQ(pc().TextRows(), 25);
     EXPECT_EQ(pc().TextColumns(), 80);
@@ -248,6 +342,7 @@ TEST_P(Geometry, ExitRestoresTheStartGeometry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, Geometry, ::testing::Values(
+    GeometryCase{"Vga80By25", testpc::Adapter::VgaColour, kCursorOnly, 25, 80, 3},
     GeometryCase{"Vga80By50", testpc::Adapter::VgaColour, kFont8x8, 50, 80, 3},
     GeometryCase{"Ega80By43", testpc::Adapter::EgaColour, kFont8x8, 43, 80, 3},
     GeometryCase{"Cga40By25", testpc::Adapter::Cga, kMode1, 25, 40, 1}),
@@ -260,6 +355,24 @@ TEST_F(Reader, FindsItsOwnFileThroughThePathDosGives) {
     ExpectPage(shipped, 1);
     Press("PgDn");
     ExpectPage(shipped, 2);
+}
+
+// DOS gives the program's path as long as it is: the reader opens it
+// however long, not only up to the 64 characters of a file name it is given.
+TEST_F(Reader, FindsItsOwnFileThroughALongPath) {
+    for (int depth : {7, 10}) {
+        std::string path = "C:";
+        for (int d = 0; d < depth; ++d) path += "\\DIRECT" + std::to_string(d) + "X";
+        path += "\\MANUAL12.EXE";
+        ASSERT_GT(path.size(), 64u);
+        pc().Files().AddFile(path, shipped.file);
+        StartDos(path, "", Until::KeyWait());
+        ExpectPage(shipped, 1);
+        Press("PgDn");
+        ExpectPage(shipped, 2);
+        pc().PressKey("Esc");
+        ASSERT_EQ(Continue(Until::Exit()).reason, StopReason::Exited) << path.size();
+    }
 }
 
 // Gone once loaded, and no LEAFLET.EXE in the current directory: the pages
@@ -278,6 +391,34 @@ TEST_F(Reader, WithoutItsFileThePagesStayBlank) {
     EXPECT_EQ(Row(12), std::string(80, ' '));
     pc().PressKey("Esc");
     ExpectEndedCleanly(Continue(Until::Exit()));
+}
+
+// A drive that does not answer: every file operation meets a critical
+// error, which the reader's guard answers, so DOS never asks on the screen.
+TEST_F(Reader, FailingDriveShowsNoDosPrompt) {
+    struct Case {
+        const char* name;
+        bool fromStart;  // the drive fails before the reader opens its file, or after page 1
+    };
+    for (const Case& c : {Case{"from the start", true}, Case{"after page 1", false}}) {
+        pc().Files().AddFile("C:\\LEAFLET.EXE", shipped.file);
+        pc().Load("C:\\LEAFLET.EXE");
+        if (c.fromStart) pc().FailDrive('C', {0x02, -1});
+        ASSERT_EQ(Continue().reason, StopReason::WaitingForKey) << c.name;
+        if (!c.fromStart) {
+            ExpectPage(shipped, 1);
+            pc().FailDrive('C', {0x02, -1});
+        }
+        Press("PgDn,PgDn,F5");
+        Press("2,Enter");
+        EXPECT_GT(pc().CriticalErrorsRaised(), 0) << c.name;
+        EXPECT_EQ(pc().DosPromptsShown(), 0) << c.name;
+        EXPECT_EQ(pc().ScreenUtf8().find("Abort"), std::string::npos) << c.name;
+        EXPECT_EQ(Row(1).substr(0, 5), "FOLIO") << c.name;
+        pc().PressKey("Esc");
+        EXPECT_EQ(Continue(Until::Exit()).reason, StopReason::Exited) << c.name;
+        pc().FailDrive('C', {0x02, 0});
+    }
 }
 
 TEST_F(Reader, OnDos2OpensLeafletExeInTheCurrentDirectory) {

@@ -20,7 +20,9 @@ TEST_F(ReaderPaging, StartScreen) {
     EXPECT_EQ(bar.substr(70), "ESC TO END");
     EXPECT_EQ(shipped.PageCountText(), std::string(4 - std::to_string(shipped.Pages()).size(), ' ') +
                                            std::to_string(shipped.Pages()));
-    for (int column = 1; column <= 80; ++column) ASSERT_EQ(pc().AttributeAt(1, column), 0x1F) << column;
+    for (int column = 1; column <= 80; ++column)
+        if (column != 10) ASSERT_EQ(pc().AttributeAt(1, column), 0x1F) << column;
+    EXPECT_EQ(pc().AttributeAt(1, 10), 0x30) << "the mouse pointer, black on cyan";
     ExpectPage(shipped, 1);
     for (int column = 1; column <= 80; ++column) ASSERT_EQ(pc().AttributeAt(13, column), 0x70) << column;
     testpc::Cursor cursor = pc().CursorState();
@@ -153,6 +155,20 @@ TEST_F(ReaderPaging, MonochromeDisplayTakesTheOtherColours) {
     Press("F3");
     EXPECT_EQ(pc().AttributeAt(2, 1), 0x70);
     Shot("-monochrome");
+}
+
+// On a CGA every cell the reader writes waits for the retrace: paging, the
+// help screen and the go-to window show no snow.
+TEST_F(ReaderPaging, CgaShowsNoSnow) {
+    config.adapter = testpc::Adapter::Cga;
+    StartReader();
+    Press("PgDn,F1");
+    Press("Enter");
+    Press("F5");
+    Press("3,Enter");
+    ExpectPage(shipped, 3);
+    EXPECT_EQ(pc().AttributeAt(2, 1), 0x70) << "the colour scheme of a colour display";
+    EXPECT_EQ(pc().SnowWrites(), 0u);
 }
 
 TEST_F(ReaderPaging, ALineLongerThanTheReadBufferComesAsSeveralLines) {

@@ -144,6 +144,26 @@ TEST_F(Printing, PrinterNotReadyShowsTheBoxThenPrints) {
     ExpectPage(doc, 1);
 }
 
+// Esc at the printer message is a way out: nothing is printed, the page
+// comes back with its markers, and a later F2 prints once the printer is ready.
+TEST_F(Printing, EscAtThePrinterMessageCancelsThePrint) {
+    config.printerStatus = 0x30;
+    StartReader("", &file);
+    Press("F3,Down,F4,F2");
+    ASSERT_EQ(Row(11).substr(17, 45), "Printer not ready. Correct and press any key.");
+    Press("Esc");
+    EXPECT_EQ(pc().PrnOutput(), "");
+    EXPECT_FALSE(pc().AtPrompt());
+    ExpectPage(doc, 1);
+    EXPECT_EQ(pc().AttributeAt(2, 1), 0x50) << "the markers stay";
+    EXPECT_EQ(pc().AttributeAt(3, 2), 0x40);
+    pc().SetPrinterStatus(0x90);
+    Press("F2");
+    EXPECT_EQ(PrintedLines(pc().PrnOutput()), Expected(doc, 1, 1, 1, 2));
+    Press("Space");
+    ExpectPage(doc, 1);
+}
+
 // A printer that stays unready meets DOS's own critical-error handling; an
 // abort there ends the reader at once, and no vector may be left pointing
 // into the freed program. DOS 2 allows no "fail", so the test PC's handler
@@ -153,6 +173,7 @@ TEST_F(Printing, AbortAtDosPrinterErrorLeavesNoVectorBehind) {
     config.dosMinor = 11;
     config.prnFollowsPrinterStatus = true;
     config.printerStatus = 0x30;  // out of paper, for the BIOS probe and for PRN
+    dosPromptsExpected = 1;
     uint32_t breakVector = pc().Vector(0x1B);
     StartReader("", &file);
     Press("F3,F4,F2");
@@ -160,6 +181,8 @@ TEST_F(Printing, AbortAtDosPrinterErrorLeavesNoVectorBehind) {
     pc().PressKey("Space");
     ASSERT_EQ(Continue(testpc::Until::Exit()).reason, testpc::StopReason::Exited);
     EXPECT_EQ(pc().ExitType(), 2);  // aborted by DOS, not ended by the reader
+    EXPECT_NE(pc().Stdout().find("Printer out of paper error writing device PRN\r\nAbort, Retry, Ignore?A"),
+              std::string::npos);
     EXPECT_EQ(pc().Vector(0x1B), breakVector);
 }
 

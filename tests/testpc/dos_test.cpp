@@ -9,6 +9,7 @@
 namespace {
 
 using testpc::StopReason;
+using testpc::Until;
 
 class DosTest : public testpc::TestPc {
 protected:
@@ -227,6 +228,14 @@ TEST(SlowDisk, FileCallsStayInDosForTheConfiguredTicks) {
             EXPECT_GE(spent, slow) << "timer interrupts ran while DOS was busy";
         else
             EXPECT_LT(spent, 2u);
+        before = pc.BiosTicks();
+        auto read = probe::Call(pc, 0x25, 0x0002, 0x0300, 1, 0);  // one sector of drive C: to 0300h
+        EXPECT_EQ(read.ax, 0);
+        spent = pc.BiosTicks() - before;
+        if (slow)
+            EXPECT_GE(spent, slow) << "an absolute disk read as slow as a file call";
+        else
+            EXPECT_LT(spent, 2u);
         EXPECT_EQ(pc.InDosFlag(), 0);
     }
 }
@@ -265,6 +274,211 @@ TEST(PrinterDevice, OutOfPaperMidWayIsACriticalErrorAndItsAnswerHolds) {
         EXPECT_EQ(pc.ReadWord(psp, 0x208), 1);
         EXPECT_EQ(pc.ReadWord(psp, 0x20A), 4) << "CX as the caller set it";
         EXPECT_EQ(pc.PrinterLog().size(), c.biosCalls) << c.tail;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// DOS keeps one stack for character I/O (01h-0Ch), one for the other
+// functions and one for critical errors: a call that needs the stack an
+// outer call is still using fails the run and names both calls; what DOS
+// allows from the idle interrupt and from INT 24h handlers goes through.
+TEST(DosReentry, OnlyWhatDosAllowsRunsWhileAnotherCallIsInProgress) {
+    struct Case {
+        const char* name;
+        char mode;             // see reenter.S
+        uint8_t function;      // called from the hook
+        uint8_t dosMajor;
+        const char* outer;     // the call in progress that the fault names, or nullptr: allowed
+    };
+    const Case cases[] = {
+        {"disk call from the idle interrupt", 'I', 0x3D, 5, nullptr},
+        {"PSP from the idle interrupt", 'I', 0x51, 5, nullptr},
+        {"character output from the idle interrupt", 'I', 0x02, 5, "08h"},
+        {"DOS 2: PSP from the idle interrupt", 'I', 0x51, 2, "08h"},
+        {"DOS 2: PSP with the critical-error flag raised", 'D', 0x51, 2, nullptr},
+        {"disk call from the timer during a disk call", 'T', 0x4E, 5, "3Dh"},
+        {"PSP from the timer during a disk call", 'T', 0x51, 5, nullptr},
+        {"disk call from the timer during an absolute disk read", 'A', 0x3D, 5, "INT 25h"},
+        {"disk call from INT 24h", 'C', 0x3D, 5, "3Fh"},
+        {"extended error from INT 24h", 'C', 0x59, 5, nullptr},
+        {"character output from INT 24h", 'C', 0x02, 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        testpc::MachineConfig cfg;
+        cfg.dosMajor = c.dosMajor;
+        cfg.instructionsPerTick = 5000;
+        if (c.mode == 'T' || c.mode == 'A') cfg.dosCallTicks = 5;
+        testpc::Machine m(cfg);
+        m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
+        if (c.mode == 'C') m.FailFile("C:\\DATA.TXT", {0x0B, -1});
+        std::string tail = std::string(" ") + c.mode + char(c.function);
+        m.Load(m.AddProgram(GUEST_DIR "/reenter.COM"), tail);
+        const uint16_t psp = m.Program().psp;
+        std::string fault;
+        try {
+            if (c.mode == 'I' || c.mode == 'D') {
+                m.Run(Until::KeyWait());
+                m.TypeText("a");
+            }
+            m.Run(Until::Exit());
+        } catch (const testpc::GuestFault& f) {
+            fault = f.what();
+        }
+        char inner[48], outer[48];
+        std::snprintf(inner, sizeof inner, "function %02Xh called from %04X:", c.function, psp);
+        std::snprintf(outer, sizeof outer, "while %s%s (called from %04X:", c.mode == 'A' ? "" : "function ",
+                      c.outer ? c.outer : "", psp);
+        if (c.outer) {
+            EXPECT_NE(fault.find("DOS re-entered"), std::string::npos) << c.name << ": " << fault;
+            EXPECT_NE(fault.find(inner), std::string::npos) << c.name << ": " << fault;
+            EXPECT_NE(fault.find(outer), std::string::npos) << c.name << ": " << fault;
+        } else {
+            EXPECT_EQ(fault, "") << c.name;
+            EXPECT_EQ(m.ReadByte(psp, 0x300), 1) << c.name << ": the hook made its call";
+        }
+    }
+}
+
+// A resident program's INT 16h hook sees DOS's console input and its INT 13h
+// hook sees DOS's file I/O, both with InDOS raised; the idle interrupt comes
+// with the waits of 01h-0Ch only, not with handle reads of CON.
+TEST(DosDevices, ConsoleInputGoesThroughInt16hAndFilesThroughInt13h) {
+    testpc::MachineConfig cfg;
+    cfg.instructionsPerTick = 5000;
+    testpc::Machine m(cfg);
+    m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
+    m.Load(m.AddProgram(GUEST_DIR "/hooks.COM"));
+    ASSERT_EQ(m.Run(Until::KeyWait()).reason, StopReason::WaitingForKey);  // 0Bh finds no key
+    ASSERT_EQ(m.Run(Until::KeyWait()).reason, StopReason::WaitingForKey);  // 08h waits
+    m.TypeText("a");
+    ASSERT_EQ(m.Run(Until::KeyWait()).reason, StopReason::WaitingForKey);  // 3Fh on CON waits
+    m.TypeText("bc\r");
+    ASSERT_EQ(m.Run(Until::Exit()).reason, StopReason::Exited);
+    const uint16_t psp = m.Program().psp;
+    struct Counts {
+        int polls, reads, disk, idle;
+    };
+    auto row = [&](int r) {
+        auto w = [&](int i) { return int(m.ReadWord(psp, uint16_t(0x300 + r * 8 + i * 2))); };
+        return Counts{w(0), w(1), w(2), w(3)};
+    };
+    auto delta = [&](int r) {
+        Counts now = row(r), before = r ? row(r - 1) : Counts{0, 0, 0, 0};
+        return Counts{now.polls - before.polls, now.reads - before.reads, now.disk - before.disk,
+                      now.idle - before.idle};
+    };
+    Counts status = delta(0), keyRead = delta(1), lineRead = delta(2), fileRead = delta(3);
+    EXPECT_GE(status.polls, 1);
+    EXPECT_EQ(status.reads, 0);
+    EXPECT_GE(status.idle, 1) << "0Bh with no key issues the idle interrupt";
+    EXPECT_GE(keyRead.polls, 1);
+    EXPECT_EQ(keyRead.reads, 1);
+    EXPECT_GE(keyRead.idle, 1);
+    EXPECT_GE(lineRead.polls, 1);
+    EXPECT_EQ(lineRead.reads, 3) << "b, c and Enter";
+    EXPECT_EQ(lineRead.idle, 0) << "no idle interrupt during a handle read";
+    EXPECT_GE(fileRead.disk, 2) << "the open and the read";
+    EXPECT_EQ(fileRead.polls + fileRead.reads + fileRead.idle, 0);
+    EXPECT_EQ(status.disk + keyRead.disk + lineRead.disk, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A slow BIOS service keeps its caller for the ticks asked, with interrupts
+// enabled (the timer goes on counting), and still answers as it does.
+TEST(SlowBios, CallsStayInTheServiceForTheConfiguredTicks) {
+    struct Case {
+        uint8_t vector;
+        uint16_t ax, dx;
+        uint16_t answerAx;  // AX the service answers
+    };
+    const Case cases[] = {
+        {0x10, 0x0F00, 0, 0x5003},       // video mode: 80 columns, mode 3
+        {0x13, 0x0000, 0x0080, 0x0000},  // disk reset
+        {0x14, 0x0300, 0, 0x6000},       // serial status
+        {0x17, 0x0200, 0, 0x9000},       // printer status: selected, not busy
+    };
+    for (const Case& c : cases) {
+        testpc::MachineConfig cfg;
+        cfg.instructionsPerTick = 5000;
+        testpc::Machine pc(cfg);
+        pc.SetBiosCallTicks(c.vector, 6, 1);  // the next call only
+        uint32_t before = pc.BiosTicks();
+        auto slow = probe::Call(pc, c.vector, c.ax, 0, 0, c.dx);
+        uint32_t spent = pc.BiosTicks() - before;
+        EXPECT_GE(spent, 6u) << int(c.vector);
+        EXPECT_EQ(slow.ax, c.answerAx) << int(c.vector);
+        before = pc.BiosTicks();
+        auto fast = probe::Call(pc, c.vector, c.ax, 0, 0, c.dx);
+        EXPECT_LT(pc.BiosTicks() - before, 2u) << int(c.vector) << ": only one call was to be slow";
+        EXPECT_EQ(fast.ax, c.answerAx) << int(c.vector);
+    }
+    testpc::Machine pc;
+    EXPECT_THROW(pc.SetBiosCallTicks(0x16, 5), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+// INT 24h is entered as MS-DOS enters it: on the caller's stack, with the
+// registers of the failing call pushed above the call's own INT 21h frame,
+// DS and ES DOS's own, InDOS lowered and the critical-error flag raised.
+TEST(CriticalError, HandlerFindsDosRegisterFrameOnTheStack) {
+    testpc::Machine m;
+    m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
+    m.FailFile("C:\\DATA.TXT", {0x0B, -1});
+    ASSERT_EQ(m.RunProgram(m.AddProgram(GUEST_DIR "/critfram.COM")).reason, StopReason::Exited);
+    const uint16_t psp = m.Program().psp;
+    auto word = [&](uint16_t at) { return m.ReadWord(psp, at); };
+    const uint16_t handle = word(0x300 + 2);
+    EXPECT_GE(handle, 5);
+    const uint16_t frame[9] = {0x3F00, handle, 4, word(0x300 + 6), 0x1111, 0x2222, 0x3333, psp, 0x4444};
+    const char* names[9] = {"AX", "BX", "CX", "DX", "SI", "DI", "BP", "DS", "ES"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(word(uint16_t(0x300 + 2 * i)), frame[i]) << names[i];
+    EXPECT_NE(word(0x306), 0) << "DX: the buffer's offset";
+    EXPECT_EQ(word(0x314), psp) << "the read's INT 21h frame: CS";
+    EXPECT_EQ(m.ReadByte(psp, uint16_t(word(0x312) - 2)), 0xCD) << "its IP is after the INT 21h";
+    EXPECT_NE(word(0x318), psp) << "DS is not the caller's";
+    EXPECT_NE(word(0x31A), 0x4444) << "ES is not the caller's";
+    EXPECT_EQ(m.ReadByte(psp, 0x31C), 0) << "InDOS lowered during INT 24h";
+    EXPECT_EQ(m.ReadByte(psp, 0x31D), 1) << "critical-error flag raised";
+    EXPECT_EQ(word(0x31E), 83) << "the read failed as answered";
+    EXPECT_EQ(m.InDosFlag(), 0);
+    EXPECT_EQ(m.CriticalErrorFlag(), 0);
+}
+
+// With no handler of the program's own, the shell's handler writes DOS's
+// question to the screen and takes the answer itself; the prompts are counted.
+TEST(CriticalError, WithoutAHandlerDosAsksOnTheScreen) {
+    struct Case {
+        uint8_t dosMajor;
+        const char* question;  // as shown, with the answer taken
+        uint8_t exitType;      // 0: the call failed and the program went on; 2: aborted
+    };
+    const Case cases[] = {
+        {5, "Abort, Retry, Ignore, Fail?F", 0},
+        {2, "Abort, Retry, Ignore?A", 2},  // DOS 2 has no fail: the program is aborted
+    };
+    for (const Case& c : cases) {
+        testpc::MachineConfig cfg;
+        cfg.dosMajor = c.dosMajor;
+        testpc::Machine m(cfg);
+        m.Files().AddFile("\\DATA.TXT", std::string("DATA"));
+        m.FailDrive('C', {0x02, 1});
+        ASSERT_EQ(m.RunProgram(m.AddProgram(GUEST_DIR "/plainrd.COM")).reason, StopReason::Exited);
+        EXPECT_EQ(m.DosPromptsShown(), 1) << int(c.dosMajor);
+        EXPECT_EQ(m.ExitType(), c.exitType) << int(c.dosMajor);
+        std::string screen = m.ScreenUtf8();
+        EXPECT_NE(screen.find(std::string("Not ready reading drive C\n") + c.question), std::string::npos) << screen;
+        if (c.exitType == 0) {
+            EXPECT_EQ(m.ReadWord(m.Program().psp, 0x202), 83) << "the open failed on the answer fail";
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 // The keyboard controller and the BIOS keyboard services as programs see them.
+#include "probe.h"
 #include "testpc/fixture.h"
 #include "testpc/keys.h"
 
@@ -90,6 +91,91 @@ TEST_F(KeyboardTest, KeyNamesThatDoNotExistAreRejected) {
     EXPECT_THROW(testpc::ScanCodesForKey("Alt+Nope"), std::invalid_argument);
     EXPECT_EQ(testpc::ScanCodesForKey("Ctrl+Shift+V"),
               (std::vector<uint8_t>{0x1D, 0x2A, 0x2F, 0xAF, 0xAA, 0x9D}));
+}
+
+}  // namespace
+
+namespace {
+
+class EnhancedKeyboard : public KeyboardTest {};
+
+// Keys sent with the E0 prefix: grey keys independent of NumLock and Shift,
+// right Ctrl and Alt in their own bits.
+TEST_F(EnhancedKeyboard, GreyKeysAndRightModifiers) {
+    config.instructionsPerTick = 2000;
+    Start(GUEST_DIR "/idle.COM", "", testpc::Until::Ticks(1));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> codes;
+        std::vector<uint16_t> words;
+    };
+    const Case cases[] = {
+        {"grey Up with NumLock", {0x45, 0xC5, 0xE0, 0x48, 0xE0, 0xC8, 0x45, 0xC5}, {0x48E0}},
+        {"keypad Up with NumLock", {0x45, 0xC5, 0x48, 0xC8, 0x45, 0xC5}, {0x4838}},
+        {"grey PgDn with Shift", {0x2A, 0xE0, 0x51, 0xE0, 0xD1, 0xAA}, {0x51E0}},
+        {"fake shifts around a grey key", {0xE0, 0x2A, 0xE0, 0x47, 0xE0, 0xC7, 0xE0, 0xAA}, {0x47E0}},
+        {"right Ctrl with C", {0xE0, 0x1D, 0x2E, 0xAE, 0xE0, 0x9D}, {0x2E03}},
+        {"right Alt with V", {0xE0, 0x38, 0x2F, 0xAF, 0xE0, 0xB8}, {0x2F00}},
+        {"Ctrl with grey Left", {0x1D, 0xE0, 0x4B, 0xE0, 0xCB, 0x9D}, {0x73E0}},
+        {"Alt with grey Home", {0x38, 0xE0, 0x47, 0xE0, 0xC7, 0xB8}, {0x9700}},
+        {"keypad Enter and slash", {0xE0, 0x1C, 0xE0, 0x9C, 0xE0, 0x35, 0xE0, 0xB5}, {0xE00D, 0xE02F}},
+    };
+    for (const Case& c : cases) {
+        pc().SendScanCodes(c.codes);
+        EXPECT_EQ(BufferAfter(""), c.words) << c.name;
+    }
+    // Held: right Ctrl in 0040:0096 bit 2, left Alt in 0040:0018 bit 1; both in 0040:0017.
+    pc().SendScanCodes({0xE0, 0x1D, 0x38});
+    pc().Run(testpc::Until::Ticks(3));
+    EXPECT_EQ(pc().ReadByte(0x40, 0x96) & 0x0C, 0x04);
+    EXPECT_EQ(pc().ReadByte(0x40, 0x18) & 0x03, 0x02);
+    EXPECT_EQ(pc().ReadByte(0x40, 0x17) & 0x0C, 0x0C);
+    pc().SendScanCodes({0x1D, 0xE0, 0x9D});  // left Ctrl down, right Ctrl up: Ctrl still held
+    pc().Run(testpc::Until::Ticks(3));
+    EXPECT_EQ(pc().ReadByte(0x40, 0x96) & 0x0C, 0x00);
+    EXPECT_EQ(pc().ReadByte(0x40, 0x17) & 0x04, 0x04);
+}
+
+// INT 16h: what the standard and the extended functions make of the words.
+TEST(KeyboardServices, StandardFunctionsTranslateOrDropExtendedKeys) {
+    struct Case {
+        uint16_t stored;
+        uint16_t function;
+        uint16_t ax;  // answered
+    };
+    const Case cases[] = {
+        {0x48E0, 0x0000, 0x4800}, {0x48E0, 0x1000, 0x48E0}, {0x48E0, 0x0100, 0x4800},
+        {0x48E0, 0x1100, 0x48E0}, {0xE00D, 0x0100, 0x1C0D}, {0xE02F, 0x0000, 0x352F},
+        {0xE00D, 0x1000, 0xE00D},
+    };
+    for (const Case& c : cases) {
+        testpc::Machine pc;
+        pc.PutKeyInBuffer(c.stored);
+        EXPECT_EQ(probe::Call(pc, 0x16, c.function).ax, c.ax) << std::hex << c.stored << " " << c.function;
+    }
+    testpc::Machine pc;
+    pc.PutKeyInBuffer(0x8500);  // F11: the extended functions only
+    pc.PutKeyInBuffer(0x1E61);
+    EXPECT_EQ(probe::Call(pc, 0x16, 0x0100).ax, 0x1E61) << "01h skips F11";
+    EXPECT_EQ(probe::Call(pc, 0x16, 0x0000).ax, 0x1E61);
+    // Right Ctrl held: INT 16h 12h reports it in AH bit 2, not as left Ctrl.
+    pc.WriteByte(0x40, 0x96, uint8_t(pc.ReadByte(0x40, 0x96) | 0x04));
+    pc.WriteByte(0x40, 0x17, 0x04);
+    EXPECT_EQ(probe::Call(pc, 0x16, 0x1200).ax, 0x0404);
+}
+
+// The BIOS issues the user tick with interrupts enabled; Ctrl-Break finds the buffer
+// emptied at INT 1Bh, and the 0000h word comes after it.
+TEST_F(KeyboardTest, UserTickHasInterruptsOnAndCtrlBreakStoresItsWordAfterInt1Bh) {
+    Start(GUEST_DIR "/kbdint.COM", "", testpc::Until::Ticks(2));
+    pc().PressKey("Ctrl+Break");
+    ASSERT_EQ(Continue(testpc::Until::Exit()).reason, testpc::StopReason::Exited);
+    const uint16_t psp = pc().Program().psp;
+    EXPECT_TRUE(pc().ReadWord(psp, 0x200) & 0x0200) << "IF set when INT 1Ch was issued";
+    EXPECT_EQ(pc().ReadWord(psp, 0x202), pc().ReadWord(psp, 0x204)) << "the buffer is empty at INT 1Bh";
+    const uint16_t head = pc().ReadWord(0x40, 0x1A);
+    EXPECT_EQ(pc().ReadWord(0x40, 0x1C), head + 2) << "one word in the buffer now";
+    EXPECT_EQ(pc().ReadWord(0x40, head), 0x0000);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "probe.h"
 #include "testpc/fixture.h"
@@ -95,22 +96,46 @@ TEST(AdapterProbe, HerculesStatusBitFollowsVerticalSync) {
 
 class TextServiceTest : public testpc::TestPc {};
 
+// The 1xh loads reprogram the rows as the IBM BIOS does (page length rows x
+// columns x 2 + 256); the 0xh loads change only the font; the 2xh calls pick
+// the graphics font and its rows, leaving the page length.
 TEST_F(TextServiceTest, FontLoadsGiveMoreRowsAndTheDataAreaFollows) {
     struct Case {
         Adapter adapter;
-        uint16_t ax;
+        uint8_t mode;
+        uint16_t ax, bx, dx;
         int rows;
+        uint16_t pageLength;
+        uint8_t cell;
+    } const cases[] = {
+        {Adapter::VgaColour, 3, 0x1111, 0, 0, 28, 28 * 160 + 256, 14},
+        {Adapter::VgaColour, 3, 0x1112, 0, 0, 50, 50 * 160 + 256, 8},
+        {Adapter::VgaColour, 3, 0x1114, 0, 0, 25, 25 * 160 + 256, 16},
+        {Adapter::VgaColour, 3, 0x1110, 0x0E00, 0, 28, 28 * 160 + 256, 14},  // user font, BH=14
+        {Adapter::EgaColour, 3, 0x1111, 0, 0, 25, 25 * 160 + 256, 14},
+        {Adapter::EgaColour, 3, 0x1112, 0, 0, 43, 43 * 160 + 256, 8},
+        {Adapter::EgaColour, 3, 0x1114, 0, 0, 25, 0x1000, 14},  // no 8x16 font on the EGA
+        {Adapter::VgaColour, 3, 0x1101, 0, 0, 25, 0x1000, 16},
+        {Adapter::VgaColour, 3, 0x1102, 0, 0, 25, 0x1000, 16},
+        {Adapter::VgaColour, 3, 0x1104, 0, 0, 25, 0x1000, 16},
+        {Adapter::VgaColour, 3, 0x1123, 0x0002, 0, 25, 0x1000, 8},
+        {Adapter::VgaColour, 0x12, 0x1124, 0x0000, 30, 30, 0xA000, 16},  // BL=0: DL rows
+        {Adapter::VgaColour, 0x12, 0x1122, 0x0003, 0, 43, 0xA000, 14},
+        {Adapter::EgaColour, 0x10, 0x1123, 0x0001, 0, 14, 0x8000, 8},
+        {Adapter::Cga, 3, 0x1112, 0, 0, 25, 0x1000, 0},
     };
-    for (Case c : {Case{Adapter::VgaColour, 0x1112, 50}, Case{Adapter::EgaColour, 0x1112, 43},
-                   Case{Adapter::VgaColour, 0x1114, 25}, Case{Adapter::Cga, 0x1112, 25}}) {
+    for (const Case& c : cases) {
         testpc::MachineConfig cfg;
         cfg.adapter = c.adapter;
         testpc::Machine pc(cfg);
-        probe::Call(pc, 0x10, 0x0003);
-        probe::Call(pc, 0x10, c.ax);
-        EXPECT_EQ(pc.TextRows(), c.rows) << testpc::AdapterName(c.adapter);
+        probe::Call(pc, 0x10, c.mode);
+        probe::Call(pc, 0x10, c.ax, c.bx, 0, c.dx);
+        const std::string name = std::string(testpc::AdapterName(c.adapter)) + " AX=" + std::to_string(c.ax);
+        EXPECT_EQ(pc.TextRows(), c.rows) << name;
+        EXPECT_EQ(pc.ReadWord(0x40, 0x4C), c.pageLength) << name;
+        EXPECT_EQ(pc.ReadByte(0x40, 0x85), c.cell) << name;
         auto mode = probe::Call(pc, 0x10, 0x0F00);
-        EXPECT_EQ(mode.ax, 0x5003) << "80 columns, mode 3";
+        EXPECT_EQ(mode.ax & 0xFF, c.mode) << name;
     }
 }
 
@@ -177,7 +202,9 @@ TEST_F(RenderTest, MonochromeAttributesAndTheMouseCursor) {
     ASSERT_TRUE(pc().MouseCursorVisible());
     auto after = pc().Render();
     EXPECT_EQ(CellPixels(after, 3, 3, 0xAAAAAA), 128) << "(07h AND 77h) XOR 70h: reverse under the cursor";
-    EXPECT_EQ(pc().AttributeAt(3, 3), 0x07) << "video memory itself is untouched";
+    EXPECT_EQ(pc().AttributeAt(3, 3), 0x70) << "the driver draws it into video memory";
+    pc().MoveMouseToCell(3, 5);
+    EXPECT_EQ(pc().AttributeAt(3, 3), 0x07) << "and puts the cell back when it moves";
 }
 
 std::pair<int, int> PngSize(const std::string& file, uint32_t* firstPixel) {

@@ -135,10 +135,12 @@ class FreeDos:
     drive_b: None (no second drive), "empty" (a drive with no diskette),
     "blank" (a formatted 1.44 MB diskette) or the path of an image to copy.
     keep: a folder where the work files (images, LPT1, screen shots) stay.
+    qemu_args: more QEMU options (a gdb stub, for example).
     """
 
     def __init__(self, files=(), autoexec=(), config=None, drive_b=None,
-                 memory_mb=16, window=False, keep=None, key_gap=0.05):
+                 memory_mb=16, window=False, keep=None, key_gap=0.05,
+                 qemu_args=()):
         reason = missing_prerequisites()
         if reason:
             raise Unavailable(reason)
@@ -150,6 +152,7 @@ class FreeDos:
         self.memory_mb = memory_mb
         self.window = window
         self.key_gap = key_gap
+        self.qemu_args = list(qemu_args)
         if keep:
             os.makedirs(keep, exist_ok=True)
             self.dir = keep
@@ -231,7 +234,7 @@ class FreeDos:
                      % self.image_b]
         if not self.window:
             args += ["-display", "none"]
-        return args
+        return args + self.qemu_args
 
     def start(self):
         self.prepare()

@@ -19,10 +19,15 @@ enum class Adapter {
     VgaMono,     // INT 10h 1A00h active display 7, monochrome controller
     McgaColour,  // INT 10h 1A00h active display 0Ch, no EGA answer
     McgaMono,    // INT 10h 1A00h active display 0Bh, no EGA answer
-    Tseng,       // VGA colour without a Video7 or Paradise signature
-    Paradise,    // VGA colour, "PARADISE" in the video BIOS at C000h
+    Tseng,       // VGA colour without a Video7 or Paradise signature (see tsengChip)
+    Paradise,    // VGA colour, "VGA=" at C000:007Dh (and "PARADISE", see paradiseName)
     Video7,      // VGA colour, INT 10h AX=6F00h answers BX=5637h
 };
+
+// The Tseng Labs chip of Adapter::Tseng. Their bank register 3CDh differs:
+// ET4000 bits 0-3 write bank, 4-7 read bank (A5h reads back A5h); ET3000
+// bits 0-2 write, 3-5 read, bit 6 64 KiB segments (A5h reads back 25h).
+enum class TsengChip { Et4000, Et3000 };
 
 // Parses "vga", "ega", "egamono", "cga", "mda", "hercules", "mcga", "mcgamono",
 // "vgamono", "tseng", "paradise", "video7"; throws std::invalid_argument otherwise.
@@ -45,15 +50,33 @@ struct MachineConfig {
     Adapter adapter = Adapter::VgaColour;
     // Switch settings the EGA BIOS reports in CL for INT 10h 12h/10h (EGA models only).
     uint8_t egaSwitches = 0x09;
+    TsengChip tsengChip = TsengChip::Et4000;
+    // Adapter::Paradise: the word PARADISE in the first 500 bytes of the video
+    // BIOS, as in a real Paradise BIOS's own text. false gives a ROM like
+    // DOSBox's, which has only the "VGA=" signature.
+    bool paradiseName = true;
     // DOS version reported by INT 21h 30h: major 2..6, minor as DOS reports it (e.g. 2.11 -> 2, 11).
     uint8_t dosMajor = 5;
     uint8_t dosMinor = 0;
     // DOS 2 only: the InDOS segment holds the "cmp byte [flag],0 / jnz / int 28h"
     // code whose operand locates the critical-error flag; false leaves it out.
     bool dos2CriticalPattern = true;
-    // File and directory calls (3Ch..42h, 4Eh, 4Fh) stay inside DOS, InDOS raised and
-    // interrupts enabled, for this many timer ticks (a slow disk).
+    // File and directory calls (3Ch..42h, 4Eh, 4Fh) and absolute disk reads and writes
+    // (INT 25h, 26h) stay inside DOS, InDOS raised and interrupts enabled, for this many
+    // timer ticks (a slow disk).
     uint32_t dosCallTicks = 0;
+    // DOS 5 upper memory: one free block at D000h-EFFFh behind a system block
+    // ("SC", A000h-CFFFh) that ends the conventional arena while the two are
+    // not linked (5802h/5803h); Machine::SetLoadHigh loads programs there.
+    bool upperMemory = false;
+    // BREAK=ON: every DOS call but 33h, 50h, 51h and 62h first looks for a
+    // Ctrl-C waiting in the keyboard buffer and issues INT 23h for it.
+    bool breakOn = false;
+    // BIOS video, disk, serial and printer calls (INT 10h, 13h, 14h, 17h) stay
+    // inside the BIOS service, interrupts enabled, for this many timer ticks.
+    struct BiosCallTicks {
+        uint32_t video = 0, disk = 0, serial = 0, printer = 0;
+    } biosCallTicks;
     MouseMode mouse = MouseMode::Absent;
     // INT 17h status byte of LPT1 until the test sets another (90h: selected, not busy).
     uint8_t printerStatus = 0x90;

@@ -24,6 +24,15 @@ class TestPc : public ::testing::Test {
 protected:
     // Edit before the first call of pc(); the machine is built from it then.
     MachineConfig config;
+    // DOS's own "Abort, Retry, Fail?" prompts the test expects; any other
+    // number fails the test at its end (a real PC would have shown them).
+    int dosPromptsExpected = 0;
+
+    void TearDown() override {
+        if (machine_)
+            EXPECT_EQ(machine_->DosPromptsShown(), dosPromptsExpected)
+                << "DOS's critical-error prompt appeared on the screen";
+    }
 
     Machine& pc() {
         if (!machine_) machine_ = std::make_unique<Machine>(config);
@@ -48,6 +57,9 @@ protected:
     const RunResult& Last() const { return last_; }
     std::string Row(int row) { return pc().RowText(row); }
     std::string RowUtf8(int row) { return pc().RowUtf8(row); }
+    // The screen as it shows, text or graphics, at the mode's own size; and as palette indexes.
+    RgbImage Screenshot() { return pc().Render(); }
+    IndexFrame Frame() { return pc().Frame(); }
     // Writes a screenshot next to the test binary, named after the test: handy when a test fails.
     std::filesystem::path Shot(const std::string& suffix = "") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

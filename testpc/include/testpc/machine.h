@@ -97,6 +97,26 @@ struct RgbImage {
     uint32_t Pixel(int x, int y) const;  // 0xRRGGBB
 };
 
+// The screen as palette indexes, at the mode's own size: in graphics modes
+// the colour number the program drew (2, 4 or 16 colours: the value in video
+// memory before the palette registers; 256 colours: the byte); in text modes
+// the text colour 0-15 of each pixel of the 8x16 cells.
+struct IndexFrame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // width * height, row by row
+    uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// Guest writes into video memory (A0000h-BFFFFh) that a test forbids. A write
+// fails the run unless it lands in the page the display shows (when
+// visiblePage) or in one of the ranges. Where a write lands is its offset in
+// display memory as Machine::DisplayByte counts it: past banks and plane
+// selection. The failure names the address, that offset and CS:IP.
+struct VideoWriteGuard {
+    bool visiblePage = false;
+    std::vector<AddressRange> ranges;  // display memory offsets, [begin, end)
+};
+
 class Machine {
 public:
     explicit Machine(const MachineConfig& config = {});
@@ -118,6 +138,9 @@ public:
     ProgramInfo Load(const std::string& dosPath, const std::string& tail = "");
     // Runs from where the machine stands until the condition holds.
     RunResult Run(Until until = Until::Exit());
+    // With MachineConfig::upperMemory: while on, Load puts the program and its
+    // environment in upper memory when they fit there (LOADHIGH).
+    void SetLoadHigh(bool on);
     // Load and Run in one.
     RunResult RunProgram(const std::string& dosPath, const std::string& tail = "", Until until = Until::Exit());
     // The last loaded program (the resident one stays where it is when the next loads).
@@ -158,9 +181,19 @@ public:
     // All rows as UTF-8 with trailing blanks trimmed, joined with '\n'.
     std::string ScreenUtf8() const;
     Cursor CursorState() const;
-    // The visible screen as pixels (8x16 font cells, the mouse text cursor applied).
+    // The visible screen as pixels: text in 8x16 font cells with the cursor and
+    // the mouse text cursor; graphics at the mode's own size (320x200, 640x200,
+    // 640x350, 640x480, 720x348, 800x600) from the CRTC start address and the
+    // page shown, in the colours the adapter's palette gives.
     RgbImage Render() const;
+    IndexFrame Frame() const;   // the same screen as palette indexes
+    bool GraphicsShown() const; // a graphics picture (not text) is showing
     void SaveScreenshot(const std::filesystem::path& png) const;
+    // Display memory as the adapter holds it: with plane 0-3 that byte of an
+    // EGA/VGA plane; with plane -1 the linear view (256-colour modes: byte n in
+    // plane n % 4, past any bank; text and CGA modes, MDA, Hercules, MCGA: the
+    // offset from the start of the mode's segment).
+    uint8_t DisplayByte(uint32_t offset, int plane = -1) const;
 
     // --- CPU and memory ---
     CpuRegisters Registers() const;
@@ -181,6 +214,8 @@ public:
     // From now on any guest write outside these ranges fails the run (empty: no guard);
     // e.g. {{Program().imageBegin, Program().imageEnd}, {0xB8000, 0xC0000}} after Load.
     void SetAllowedWrites(const std::vector<AddressRange>& ranges);
+    // From now on a guest video memory write the guard forbids fails the run ({}: no guard).
+    void GuardVideoWrites(const VideoWriteGuard& guard);
 
     // --- time ---
     uint32_t BiosTicks() const;              // 0040:006C
@@ -203,11 +238,24 @@ public:
     // Reads and writes of this file (opening still works) fail through INT 24h.
     void FailFile(const std::string& dosPath, CriticalFailure failure = {});
     int CriticalErrorsRaised() const;        // INT 24h calls made by DOS
+    // Times the shell's own INT 24h handler (the one in force when no program
+    // has set its own) showed "Abort, Retry, Fail?" on the console and took
+    // the answer itself: fail where the call allows it, else abort.
+    int DosPromptsShown() const;
     void SetDosCallTicks(uint32_t ticks);    // see MachineConfig::dosCallTicks
+    // The next `calls` calls of BIOS vector 10h, 13h, 14h or 17h (-1: every
+    // call from now on) stay that many ticks inside the service; see
+    // MachineConfig::biosCallTicks. A call already waiting keeps its end.
+    void SetBiosCallTicks(uint8_t vector, uint32_t ticks, int calls = -1);
     uint8_t InDosFlag() const;
     uint8_t CriticalErrorFlag() const;
     // The PSP segment DOS 50h sets and 51h/62h report: whose process DOS works for now.
     uint16_t CurrentPsp() const;
+
+    // Writes into CGA text memory, in 80-column text, that the CRT controller
+    // would show as snow: neither during the vertical retrace nor the one
+    // write after a horizontal retrace seen at 3DAh within its scan line.
+    uint64_t SnowWrites() const;
 
     // --- measurement ---
     // Entries into the test PC's own handler of vector n, however it was reached

@@ -1,12 +1,11 @@
 #include "video/adapter.h"
 
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
 namespace testpc {
 
-uint8_t VideoAdapter::StatusPort(uint16_t, uint64_t time) const {
+uint8_t VideoAdapter::RetraceStatus(uint64_t time) {
     bool sync = time % kFrameInstructions < kSyncInstructions;
     bool retrace = sync || time % kLineInstructions < kLineInstructions / 4;
     return uint8_t((retrace ? 0x01 : 0) | (sync ? 0x08 : 0));
@@ -18,7 +17,9 @@ bool VideoAdapter::DisplayCombination(uint8_t, uint8_t&, uint8_t&) const { retur
 
 bool VideoAdapter::BuildRom(uint8_t*) const { return false; }
 
-bool VideoAdapter::RenderGraphics(const uint8_t*, uint8_t, RgbImage&) const { return false; }
+bool VideoAdapter::PutPixel(uint8_t, int, int, uint8_t) { return false; }
+
+std::optional<uint8_t> VideoAdapter::GetPixel(uint8_t, int, int) const { return std::nullopt; }
 
 std::unique_ptr<VideoAdapter> MakeAdapter(const MachineConfig& config) {
     switch (config.adapter) {
@@ -31,8 +32,8 @@ std::unique_ptr<VideoAdapter> MakeAdapter(const MachineConfig& config) {
         case Adapter::VgaMono: return MakeVga(true);
         case Adapter::McgaColour: return MakeMcga(false);
         case Adapter::McgaMono: return MakeMcga(true);
-        case Adapter::Tseng: return MakeTseng();
-        case Adapter::Paradise: return MakeParadise();
+        case Adapter::Tseng: return MakeTseng(config.tsengChip);
+        case Adapter::Paradise: return MakeParadise(config.paradiseName);
         case Adapter::Video7: return MakeVideo7();
     }
     throw std::invalid_argument("unknown adapter");

@@ -1,16 +1,16 @@
 // The VGA and its BIOS, the base of the Super VGA models.
 #pragma once
 
-#include "video/adapter.h"
+#include "video/ega_vga.h"
 
 namespace testpc {
 
-class Vga : public VideoAdapter {
+class Vga : public EgaVga {
 public:
-    explicit Vga(bool monoDisplay) : mono_(monoDisplay) {}
+    explicit Vga(bool monoDisplay, uint32_t memoryBytes = 256 * 1024)
+        : EgaVga(true, monoDisplay, memoryBytes), mono_(monoDisplay) {}
     Adapter Kind() const override { return mono_ ? Adapter::VgaMono : Adapter::VgaColour; }
     bool MonochromeDisplay() const override { return mono_; }
-    bool SupportsMode(uint8_t mode) const override { return mode <= 7 || (mode >= 0x0D && mode <= 0x13); }
     uint8_t FontHeight() const override { return 16; }
     bool EgaConfiguration(EgaInfo& info, uint8_t mode) const override;
     // Active display 7 (analog monochrome) or 8 (analog colour), no alternate.
@@ -19,6 +19,7 @@ public:
     bool BuildRom(uint8_t* rom) const override;
 
 protected:
+    bool SupportsMode(uint8_t mode) const override { return mode <= 7 || (mode >= 0x0D && mode <= 0x13); }
     bool mono_;
 };
 

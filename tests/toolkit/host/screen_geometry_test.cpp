@@ -49,6 +49,24 @@ TEST(RectangleOnPage, SidesAtMost255) {
     EXPECT_FALSE(RectangleOnPage(1, 1, 256, 1, 1, 1, 60000));
 }
 
+TEST(WritablePageBytes, TheLargerOfTheBiosPageAndTheModeWithinTheWindow) {
+    struct Case {
+        uint16_t biosPage, rows, columns, start, writable;
+    };
+    const Case cases[] = {
+        {4096, 25, 80, 0, 4096},       // 80 x 25: the BIOS page
+        {4096, 50, 80, 0, 8000},       // 80 x 50 with 004C left at 4096: the rows the mode has
+        {8192, 50, 80, 0, 8192},       // 004C set as an IBM BIOS sets it
+        {2048, 25, 40, 0, 2048},
+        {0xFFFF, 25, 80, 0, 0x8000},   // nonsense in 004C: the text window ends first
+        {4096, 50, 80, 0x7000, 0x1000},  // a page near the window's end
+        {4096, 25, 80, 0x8000, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WritablePageBytes(c.biosPage, c.rows, c.columns, c.start), c.writable)
+            << c.biosPage << " " << c.rows << "x" << c.columns << " at " << c.start;
+}
+
 struct StatusCase {
     uint8_t status;
     bool ready;

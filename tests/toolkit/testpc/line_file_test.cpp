@@ -138,8 +138,8 @@ TEST_F(ToolkitPc, FailingReadsGiveEmptyLinesWithoutPrompt) {
     EXPECT_EQ(Number(report[3], "position"), 0);
     for (const Report& line : report) EXPECT_EQ(Number(line, "kept"), 1);
     EXPECT_GT(pc().CriticalErrorsRaised(), 0);
+    EXPECT_EQ(pc().DosPromptsShown(), 0);
     EXPECT_EQ(pc().Stdout().find("Abort"), std::string::npos);
-    EXPECT_EQ(pc().Stdout().find("Retry"), std::string::npos);
 }
 
 TEST_F(ToolkitPc, DriveNotReadyFailsTheOpenWithoutPrompt) {
@@ -153,6 +153,7 @@ TEST_F(ToolkitPc, DriveNotReadyFailsTheOpenWithoutPrompt) {
     EXPECT_EQ(Number(report[0], "handle"), -1);
     EXPECT_EQ(Number(report[0], "kept"), 1);
     EXPECT_GT(pc().CriticalErrorsRaised(), 0);
+    EXPECT_EQ(pc().DosPromptsShown(), 0);
     EXPECT_EQ(pc().Stdout().find("Abort"), std::string::npos);
 }
 }  // namespace

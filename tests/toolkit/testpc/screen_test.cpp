@@ -198,12 +198,12 @@ protected:
     void SetUp() override { config.adapter = testpc::Adapter::Mda; }
 };
 
+// An MDA has nothing at B800h: a write there would vanish, so the guard catches it.
 TEST_F(MonochromeScreenTest, PrintAtUsesB000) {
     FillMemory(0xB000, 4000, kBack, 0x07);
-    FillMemory(kColour, 4000, kBack, 0x07);
+    pc().GuardVideoWrites({true, {}});
     RunScenario("printat 2 3 112 MONO");
     EXPECT_EQ(Memory(0xB000, 160 + 12)[160 + 4], 'M');
-    EXPECT_EQ(Memory(kColour, 160 + 12)[160 + 4], kBack);
 }
 
 TEST_F(MonochromeScreenTest, FillWindowUsesB000) {
@@ -212,12 +212,17 @@ TEST_F(MonochromeScreenTest, FillWindowUsesB000) {
     EXPECT_EQ(Memory(0xB000, 4), (std::vector<uint8_t>{' ', 112, ' ', 112}));
 }
 
+// Every cell waits for the retrace: the cells land where they belong and
+// none of the writes shows as snow.
 class CgaScreenTest : public ToolkitPc {
 protected:
     void SetUp() override { config.adapter = testpc::Adapter::Cga; }
+    void TearDown() override {
+        EXPECT_EQ(pc().SnowWrites(), 0u) << "writes outside the retrace";
+        ToolkitPc::TearDown();
+    }
 };
 
-// Every cell waits for the retrace; the cells still land where they belong.
 TEST_F(CgaScreenTest, FillWindow) {
     RunScenario("fill 1 1 2 80 23 -1");
     EXPECT_EQ(Row(2), std::string(80, ' '));
@@ -226,8 +231,8 @@ TEST_F(CgaScreenTest, FillWindow) {
 
 TEST_F(CgaScreenTest, PrintAtCursorKeepAttribute) {
     FillMemory(kColour, 160, 'x', 23);
-    RunScenario("cursor 0 1 1 -1 -1 CGA");
-    EXPECT_EQ(Row(1).substr(0, 4), "CGAx");
+    RunScenario("cursor 0 1 1 -1 -1 CGA+CGA+CGA+");
+    EXPECT_EQ(Row(1).substr(0, 13), "CGA+CGA+CGA+x");
     EXPECT_EQ(pc().AttributeAt(1, 1), 23);
 }
 
@@ -240,6 +245,34 @@ TEST_F(CgaScreenTest, DrawFrame) {
 TEST_F(CgaScreenTest, PrintAt) {
     RunScenario("printat 3 1 30 snow");
     EXPECT_EQ(Row(3).substr(0, 4), "snow");
+}
+
+// After a font load to 80 x 50 DOSBox leaves 0040:004C at 4096; rows 26 to
+// 50 are still on the page and get written.
+class FiftyRowScreenTest : public ToolkitPc {
+protected:
+    void SetUp() override {
+        // mov ax,1112h; mov bl,0; int 10h (the 8x8 font: 50 rows); mov ax,4C00h; int 21h
+        pc().Files().AddFile("\\FONT.COM", std::vector<uint8_t>{0xB8, 0x12, 0x11, 0xB3, 0x00, 0xCD, 0x10,
+                                                                0xB8, 0x00, 0x4C, 0xCD, 0x21});
+        StartDos("FONT.COM");
+        ASSERT_EQ(pc().TextRows(), 50);
+        pc().WriteWord(0x40, 0x4C, 4096);
+    }
+};
+
+TEST_F(FiftyRowScreenTest, WritesReachRowFifty) {
+    RunScenario("fill 26 1 50 80 23 -1");
+    EXPECT_EQ(pc().AttributeAt(50, 80), 23);
+    EXPECT_EQ(pc().AttributeAt(26, 1), 23);
+    RunScenario("frame 30 10 45 40 2 30 -1");
+    EXPECT_EQ(pc().CharAt(45, 40), 0xBC);
+    EXPECT_EQ(pc().CharAt(30, 10), 0xC9);
+    RunScenario("cursor 0 48 3 30 -1 row forty-eight");
+    EXPECT_EQ(Row(48).substr(2, 16), "row forty-eight ");
+    RunScenario("printat 49 70 30 at the end and beyond");
+    EXPECT_EQ(Row(49).substr(69), "at the end ");
+    EXPECT_EQ(Row(50).substr(0, 10), "and beyond");
 }
 
 struct StateCase {
