@@ -98,19 +98,19 @@ uint16_t CutBoxes(Box* boxes, uint16_t wanted, const uint16_t* histogram) {
 // Fills the histogram from the picture's first 800 x 600 pixels.
 int16_t CountColours(int16_t handle, const PictureFormat& f, const uint8_t* source,
                      uint16_t* histogram, uint8_t* line, uint8_t* indexes, uint8_t* buffer,
-                     uint16_t bufferBytes, uint16_t columns, uint16_t keep) {
+                     uint16_t bufferBytes, uint16_t columns, uint16_t keep, uint16_t stride) {
     const bool trueColour = IsTrueColour(f);
     const uint16_t rows = f.height < kChoiceHeight ? f.height : kChoiceHeight;
     __builtin_memset(histogram, 0, kHistogramBytes);
     Decoder d;
     StartDecoder(d, handle, buffer, bufferBytes, f.uncompressed);
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, trueColour ? 3 : f.planes, keep, line)) break;
-        if (!trueColour) UnpackIndexes(line, keep, f, columns, indexes);
+        if (!ReadRow(d, f, trueColour ? 3 : f.planes, keep, stride, line)) break;
+        if (!trueColour) UnpackIndexes(line, stride, f, columns, indexes);
         for (uint16_t i = 0; i < columns; ++i) {
             uint16_t bin;
             if (trueColour) {
-                bin = Bin(line[i], line[keep + i], line[2 * keep + i]);
+                bin = Bin(line[i], line[stride + i], line[2 * stride + i]);
             } else {
                 const uint8_t* c = source + indexes[i] * 3;
                 bin = Bin(c[0], c[1], c[2]);
@@ -147,8 +147,8 @@ uint16_t ChoiceWorkBytes(const PictureFormat& f, const Surface& s) {
     Target t = TargetFor(s);
     if (!t.chosen) return 0;
     uint8_t planes = IsTrueColour(f) ? 3 : f.planes;
-    return uint16_t(kHistogramBytes + planes * ChoiceKeep(f) + ChoiceColumns(f) +
-                    t.count * sizeof(Box));
+    return uint16_t(kHistogramBytes + planes * RowStride(f, planes, ChoiceKeep(f), false) +
+                    kExpandSlack + (IsTrueColour(f) ? 0 : ChoiceColumns(f)) + t.count * sizeof(Box));
 }
 
 int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
@@ -170,11 +170,12 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
     const uint8_t planes = IsTrueColour(f) ? 3 : f.planes;
     workBytes &= 0xFFFE;  // keeps the histogram's words aligned
     uint16_t* histogram = reinterpret_cast<uint16_t*>(work + workBytes - kHistogramBytes);
-    uint8_t* line = work + workBytes - kHistogramBytes - planes * keep;
-    uint8_t* indexes = line - columns;
+    const uint16_t stride = RowStride(f, planes, keep, false);
+    uint8_t* line = work + workBytes - kHistogramBytes - planes * stride - kExpandSlack;
+    uint8_t* indexes = IsTrueColour(f) ? line : line - columns;
     uint16_t bufferBytes = uint16_t(indexes - work);
     int16_t result = CountColours(handle, f, source, histogram, line, indexes, work, bufferBytes,
-                                  columns, keep);
+                                  columns, keep, stride);
     if (result != kDecodeOk) return result;
     Box* boxes = reinterpret_cast<Box*>(work);
     uint16_t count = CutBoxes(boxes, t.count, histogram);

@@ -1,5 +1,7 @@
 #include "display_types.h"
 
+constexpr TypeGeometryTable kGeometry = MakeGeometry();
+
 namespace {
 
 constexpr uint16_t kHeaderBytes = 128;

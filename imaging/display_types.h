@@ -92,7 +92,8 @@ constexpr TypeGeometryTable MakeGeometry() {
     }
     return t;
 }
-inline constexpr TypeGeometryTable kGeometry = MakeGeometry();
+// One definition, in display_types.cpp.
+extern const TypeGeometryTable kGeometry;
 
 inline const TypeGeometry& Geometry(int16_t type) { return kGeometry.rows[type]; }
 

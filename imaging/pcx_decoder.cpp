@@ -61,77 +61,156 @@ bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
 
 void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity,
                   bool uncompressed) {
+    // Reads report their size as a positive 16-bit count.
+    if (capacity > 0x7FFF) capacity = 0x7FFF;
     d = Decoder{handle, buffer, capacity, 0, 0, 0, 0, uncompressed, false, false};
 }
 
-uint16_t Expand(Decoder& d, uint8_t* out, uint16_t count) {
-    uint16_t left = count;
-    while (left != 0) {
-        if (d.runLeft != 0) {
-            uint16_t n = d.runLeft < left ? d.runLeft : left;
-            if (out) {
-                __builtin_memset(out, d.runValue, n);
-                out += n;
+namespace {
+
+// Four bytes of which none is a run flag (both top bits set).
+constexpr bool NoFlagIn(uint32_t four) { return (four & (four << 1) & 0x80808080u) == 0; }
+
+// Decodes literals four at a time and each run at once, its value stored
+// four bytes at a time into the room past the end. Stops with fewer than
+// four bytes to go, past the end after a run, or after an empty run.
+uint8_t* FastRow(const uint8_t*& from, uint8_t* out, uint8_t* const end) {
+    const uint8_t* p = from;
+    uint8_t* const lastFour = end - 4;
+    while (out <= lastFour) {
+        if (*p < kRunFlags) {
+            uint32_t four;
+            __builtin_memcpy(&four, p, 4);
+            __builtin_memcpy(out, &four, 4);
+            uint32_t flags = four & (four << 1) & 0x80808080u;
+            if (flags == 0) {
+                p += 4;
+                out += 4;
+                continue;
             }
+            // The literals before the flag; then the run, which may start
+            // up to three bytes before the end.
+            uint16_t literals = uint16_t(__builtin_ctz(flags) >> 3);
+            p += literals;
+            out += literals;
+        }
+        uint16_t n = uint16_t(*p & kRunLength);
+        if (n == 0) {
+            p += 2;
+            break;
+        }
+        uint32_t fill = p[1] * 0x01010101u;
+        p += 2;
+        uint8_t* q = out;
+        out += n;
+        do {
+            __builtin_memcpy(q, &fill, 4);
+            q += 4;
+        } while (q < out);
+    }
+    from = p;
+    return out;
+}
+
+}  // namespace
+
+uint16_t Expand(Decoder& d, uint8_t* out, uint16_t count) {
+    uint8_t* const end = out + count;
+    while (out < end) {
+        if (d.runLeft != 0) {
+            uint16_t n = d.runLeft;
+            if (n > end - out) n = uint16_t(end - out);
+            __builtin_memset(out, d.runValue, n);
+            out += n;
             d.runLeft = uint8_t(d.runLeft - n);
-            left = uint16_t(left - n);
             continue;
         }
         uint16_t available = uint16_t(d.end - d.at);
         if (available < 2 && (available = Refill(d)) == 0) break;
-        const uint8_t* from = d.buffer + d.at;
-        uint16_t n = available < left ? available : left;
-        if (d.uncompressed) {
-            if (out) {
-                __builtin_memcpy(out, from, n);
-                out += n;
-            }
-        } else if (*from >= kRunFlags) {
-            if (available < 2) break;  // a run flag with no value: the data ended
-            d.runLeft = uint8_t(*from & kRunLength);
-            d.runValue = from[1];
-            d.at = uint16_t(d.at + 2);
+        const uint8_t* p = d.buffer + d.at;
+        if (d.uncompressed || available == 1) {
+            // Raw bytes; or the last byte of the data, which must not be a flag.
+            uint16_t n = available < end - out ? available : uint16_t(end - out);
+            if (!d.uncompressed && *p >= kRunFlags) break;
+            __builtin_memcpy(out, p, n);
+            out += n;
+            d.at = uint16_t(d.at + n);
             continue;
-        } else {
-            // Literal bytes up to the next run flag, four at a time while
-            // none of the four has both top bits set.
-            const uint8_t* stop = from + n;
-            const uint8_t* p = from;
-            if (out) {
-                while (stop - p >= 4) {
-                    uint32_t four;
-                    __builtin_memcpy(&four, p, 4);
-                    if (four & (four << 1) & 0x80808080u) break;
-                    __builtin_memcpy(out, &four, 4);
-                    out += 4;
-                    p += 4;
-                }
-                while (p < stop && *p < kRunFlags) *out++ = *p++;
-            } else {
-                while (p < stop && *p < kRunFlags) ++p;
-            }
-            n = uint16_t(p - from);
         }
-        d.at = uint16_t(d.at + n);
-        left = uint16_t(left - n);
+        if (available >= 2 * uint16_t(end - out) + 4) {
+            // The rest of the row is surely in the buffer (at most two bytes
+            // a pixel, and four read ahead) and `out` has room past its end.
+            // What a run writes past the end is carried to the next row.
+            out = FastRow(p, out, end);
+            if (out > end) {
+                d.runLeft = uint8_t(out - end);
+                d.runValue = p[-1];
+                out = end;
+            }
+        }
+        // Byte by byte near the end of the buffer or of the row, while a
+        // flag's value byte is surely there.
+        const uint8_t* const last = d.buffer + d.end - 1;
+        while (out < end && p < last) {
+            uint8_t b = *p;
+            if (b < kRunFlags) {
+                *out++ = b;
+                ++p;
+                continue;
+            }
+            uint8_t n = uint8_t(b & kRunLength);
+            uint8_t value = p[1];
+            p += 2;
+            uint16_t room = uint16_t(end - out);
+            if (n > room) {
+                d.runLeft = uint8_t(n - room);
+                d.runValue = value;
+                n = uint8_t(room);
+            }
+            __builtin_memset(out, value, n);
+            out += n;
+        }
+        d.at = uint16_t(p - d.buffer);
     }
-    return uint16_t(count - left);
+    return uint16_t(count - (end - out));
 }
 
-bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint8_t* line) {
-    for (uint8_t p = 0; p < f.planes; ++p) {
-        uint8_t* to = p < planes ? line + p * keep : nullptr;
-        uint16_t want = to ? keep : f.bytesPerLine;
-        if (Expand(d, to, want) != want) return false;
-        if (to && f.bytesPerLine > keep) {
-            uint16_t skip = uint16_t(f.bytesPerLine - keep);
-            if (Expand(d, nullptr, skip) != skip) return false;
-        }
+// Drops `count` bytes of the stream; false when the data ended first.
+bool Skip(Decoder& d, uint16_t count) {
+    uint8_t scratch[64 + kExpandSlack];
+    while (count != 0) {
+        uint16_t n = count < 64 ? count : uint16_t(64);
+        if (Expand(d, scratch, n) != n) return false;
+        count = uint16_t(count - n);
     }
     return true;
 }
 
-void UnpackIndexes(const uint8_t* line, uint16_t keep, const PictureFormat& f, uint16_t count,
+bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint16_t stride,
+             uint8_t* line) {
+    // The whole scan line as one stream, when it is kept whole.
+    if (stride == f.bytesPerLine && planes == f.planes) {
+        uint16_t bytes = uint16_t(planes * stride);
+        return Expand(d, line, bytes) == bytes;
+    }
+    for (uint8_t p = 0; p < f.planes; ++p) {
+        if (p >= planes) {
+            if (!Skip(d, f.bytesPerLine)) return false;
+            continue;
+        }
+        if (Expand(d, line + p * stride, keep) != keep) return false;
+        if (f.bytesPerLine > keep && !Skip(d, uint16_t(f.bytesPerLine - keep))) return false;
+    }
+    return true;
+}
+
+uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
+    // Whole when that takes no more room than planes kept apart.
+    uint16_t apart = uint16_t(keep + kExpandSlack);
+    return planes == f.planes && !zeroPlanes && f.bytesPerLine <= apart ? f.bytesPerLine : apart;
+}
+
+void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f, uint16_t count,
                    uint8_t* indexes) {
     const uint8_t bits = f.bitsPerPixel;
     const uint8_t mask = uint8_t((1u << bits) - 1);
@@ -140,7 +219,7 @@ void UnpackIndexes(const uint8_t* line, uint16_t keep, const PictureFormat& f, u
         uint8_t shift = uint8_t(8 - bits - (bit & 7));
         uint8_t index = 0;
         for (uint8_t p = 0; p < f.planes; ++p)
-            index = uint8_t(index | ((line[p * keep + (bit >> 3)] >> shift) & mask) << (p * bits));
+            index = uint8_t(index | ((line[p * stride + (bit >> 3)] >> shift) & mask) << (p * bits));
         indexes[i] = index;
     }
 }
@@ -226,7 +305,8 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     int16_t* errors = reduce ? reinterpret_cast<int16_t*>(carve.Take(uint16_t((columns + 2) * 6)))
                              : nullptr;
     if (errors) __builtin_memset(errors, 0, uint16_t((columns + 2) * 6));
-    uint8_t* line = carve.Take(uint16_t(linePlanes * keep));
+    const uint16_t stride = RowStride(f, keptPlanes, keep, linePlanes > keptPlanes);
+    uint8_t* line = carve.Take(uint16_t(linePlanes * stride + kExpandSlack));
     uint8_t* indexes = nullptr;
     uint8_t* out = nullptr;
     uint16_t outBytes = 0;
@@ -245,29 +325,29 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     const uint8_t lastBits = uint8_t((columns * f.bitsPerPixel) & 7);
     const uint8_t lastMask = lastBits ? uint8_t(0xFF << (8 - lastBits)) : uint8_t(0xFF);
 
-    if (linePlanes > keptPlanes) __builtin_memset(line, 0, uint16_t(linePlanes * keep));
+    if (linePlanes > keptPlanes) __builtin_memset(line, 0, uint16_t(linePlanes * stride));
     Decoder d;
     StartDecoder(d, handle, work, carve.left, f.uncompressed);
-    const SourceRow row{line, line + keep, line + 2 * keep, IsTrueColour(f) ? nullptr : source};
+    const SourceRow row{line, line + stride, line + 2 * stride, IsTrueColour(f) ? nullptr : source};
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, keptPlanes, keep, line)) return kDecodeDataEnded;
+        if (!ReadRow(d, f, keptPlanes, keep, stride, line)) return kDecodeDataEnded;
         if (native) {
             for (uint8_t p = 0; p < keptPlanes; ++p) {
-                uint8_t* plane = line + p * keep;
+                uint8_t* plane = line + p * stride;
                 if (invert)
                     for (uint16_t i = 0; i < keep; ++i) plane[i] = uint8_t(~plane[i]);
                 plane[keep - 1] &= lastMask;
             }
-            PutScreenRow(uint16_t(y + r), uint16_t(x / perByte), line, keep, keep);
+            PutScreenRow(uint16_t(y + r), uint16_t(x / perByte), line, keep, stride);
             continue;
         }
         if (reduce) {
-            if (!IsTrueColour(f)) UnpackIndexes(line, keep, f, columns, indexes);
+            if (!IsTrueColour(f)) UnpackIndexes(line, stride, f, columns, indexes);
             SourceRow from = row;
             if (!IsTrueColour(f)) from.first = indexes;
             DitherRow(from, columns, colours, nearest, errors, indexes);
         } else {
-            UnpackIndexes(line, keep, f, columns, indexes);
+            UnpackIndexes(line, stride, f, columns, indexes);
             if (invert)
                 for (uint16_t i = 0; i < columns; ++i) indexes[i] ^= 1;
         }

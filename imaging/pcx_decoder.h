@@ -60,16 +60,26 @@ struct Decoder {
 
 void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity,
                   bool uncompressed);
-// Decodes `count` bytes of the stream into `out` (nullptr: drops them);
-// returns how many came before the data ended.
+// Decodes `count` bytes of the stream into `out`; returns how many came
+// before the data ended. `out` must have kExpandSlack bytes of room past
+// them: runs are stored four bytes at a time, and the part of a run that
+// belongs to the next row is written there too (and carried).
+constexpr uint16_t kExpandSlack = 68;
 uint16_t Expand(Decoder& d, uint8_t* out, uint16_t count);
 
 // Reads one picture row: `keep` bytes of each of the first `planes` planes
-// into line (plane p at line + p * keep), the rest of the row dropped; false
-// when the data ended first.
-bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint8_t* line);
+// into line, plane p at line + p * stride, the rest of the row dropped;
+// false when the data ended first. With stride = bytes per line and every
+// plane kept, the line is decoded as one stream; line needs kExpandSlack
+// bytes of room past the last plane.
+bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint16_t stride,
+             uint8_t* line);
+// The stride for ReadRow: the whole line when every plane is kept, the
+// line holds little more than what is kept, and no planes of zeros follow
+// the picture's own.
+uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes);
 // Palette index of each of `count` pixels of a row read with ReadRow.
-void UnpackIndexes(const uint8_t* line, uint16_t keep, const PictureFormat& f, uint16_t count,
+void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f, uint16_t count,
                    uint8_t* indexes);
 
 // Where the picture goes: the screen of the mode in effect.

@@ -61,6 +61,18 @@ inline void FarCopyWords(uint16_t toSegment, uint16_t toOffset,
                  : "r"(toSegment), "r"(fromSegment) : "memory");
 }
 
+// Double-word copy, for pictures: a quarter of the moves.
+inline void FarCopyDwords(uint16_t toSegment, uint16_t toOffset,
+                          uint16_t fromSegment, uint16_t fromOffset, uint16_t dwords) {
+    uint32_t di = toOffset, si = fromOffset, cx = dwords;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\t"
+                 "movw %w3, %%es\n\tmovw %w4, %%ds\n\t"
+                 "rep movsl\n\t"
+                 "popw %%es\n\tpopw %%ds"
+                 : "+D"(di), "+S"(si), "+c"(cx)
+                 : "r"(toSegment), "r"(fromSegment) : "memory");
+}
+
 inline void FarFillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t words) {
     uint32_t di = offset, cx = words;
     asm volatile("pushw %%es\n\tmovw %w2, %%es\n\trep stosw\n\tpopw %%es"

@@ -134,6 +134,21 @@ TEST(Decoder, PaddingOfAWiderLineIsDropped) {
     }
 }
 
+// Empty runs (C0h and a value) give no bytes: a row of them reaches past
+// what one read brought in.
+TEST(Decoder, EmptyRunsGiveNothing) {
+    Fields f;
+    f.bits = 8, f.planes = 1, f.width = 320, f.height = 3, f.bytesPerLine = 320;
+    std::vector<uint8_t> stream = Stream(f, 8);
+    for (uint8_t& b : stream) b &= 0x7F;  // literals only
+    std::vector<uint8_t> data(stream.begin(), stream.begin() + 320);
+    for (int i = 0; i < 600; ++i) data.insert(data.end(), {0xC0, 0x55});
+    data.insert(data.end(), stream.begin() + 320, stream.end());
+    Drawn d = Draw(build::File(f, data), 8, 0, 0, 2048);
+    EXPECT_EQ(d.result, 0);
+    ExpectPicture(stream, f, 0, 0, 3);
+}
+
 TEST(Decoder, EncodingZeroIsTakenAsItStands) {
     Fields f;
     f.bits = 8, f.planes = 1, f.width = 6, f.height = 2, f.bytesPerLine = 6, f.encoding = 0;
@@ -299,7 +314,7 @@ TEST(Decoder, ReadsTheFileInWholeBuffers) {
     std::vector<uint8_t> file = build::File(f, build::EncodeStream(stream));
     for (uint16_t work : {2048, 16000}) {
         Draw(file, 12, 0, 0, work);
-        uint16_t buffer = uint16_t(work - 640);
+        uint16_t buffer = uint16_t(work - 640 - kExpandSlack);
         size_t expected = 1 + (file.size() - 128 + buffer - 2) / (buffer - 1);
         EXPECT_LE(size_t(fake::TheFile().reads), expected + 1) << work;
         EXPECT_GE(size_t(fake::TheFile().reads), (file.size() - 128) / buffer) << work;

@@ -7,6 +7,7 @@
 #include "fake_devices.h"
 #include "palette.h"
 #include "picture_files.h"
+#include "reference_check.h"
 
 namespace {
 
@@ -38,18 +39,9 @@ Decoded DecodeForVga(const pictures::Entry& e, int16_t chipType = -1) {
 
 const pictures::Rgb& Reference(const std::vector<pictures::Entry>& all, const pictures::Entry& e,
                                pictures::Rgb& holder) {
-    const pictures::Entry& from = e.reference != "-" ? e : *pictures::Find(all, e.twin);
-    holder = pictures::ReadPnm(pictures::Path(from.reference));
+    holder = pictures::ReadPnm(pictures::Path(reference::Source(all, e).reference));
     return holder;
 }
-
-// The file whose palette gives the reference's colours (a twin's own).
-std::vector<uint8_t> PaletteFile(const std::vector<pictures::Entry>& all, const pictures::Entry& e) {
-    const pictures::Entry& from = e.reference != "-" ? e : *pictures::Find(all, e.twin);
-    return pictures::ReadFile(pictures::Path(from.file));
-}
-
-bool Same(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 TEST(PictureDecode, IndexesMatchTheEncodersDecodes) {
     std::vector<pictures::Entry> all = pictures::List();
@@ -60,32 +52,11 @@ TEST(PictureDecode, IndexesMatchTheEncodersDecodes) {
         if (NeedsReduction(d.format, s)) continue;  // the next test's
         SCOPED_TRACE(e.file + " as type " + std::to_string(d.type));
         EXPECT_EQ(d.result, 0);
-        pictures::Rgb holder;
-        const pictures::Rgb& ref = Reference(all, e, holder);
-        std::vector<uint8_t> palette = pictures::FilePalette(PaletteFile(all, e));
-        const bool mono = s.bitsPerPixel * s.planes == 1;
-        const int w = std::min<int>(ref.width, s.width), h = std::min<int>(ref.height, s.height);
-        int wrong = 0;
-        for (int y = 0; y < h && wrong < 5; ++y)
-            for (int x = 0; x < w && wrong < 5; ++x) {
-                uint8_t index = fake::TheScreen().Index(uint16_t(x), uint16_t(y));
-                const uint8_t* want = ref.At(x, y);
-                bool ok;
-                if (mono) {
-                    // 1 is white: the brighter of the file's two colours.
-                    const uint8_t* c0 = &palette[0];
-                    const uint8_t* c1 = &palette[3];
-                    bool oneBrighter = c1[0] + c1[1] + c1[2] >= c0[0] + c0[1] + c0[2];
-                    const uint8_t* bright = oneBrighter ? c1 : c0;
-                    ok = (index == 1) == Same(want, bright);
-                } else {
-                    ok = Same(&palette[index * 3], want);
-                }
-                if (!ok) {
-                    ++wrong;
-                    ADD_FAILURE() << "pixel " << x << "," << y << " index " << int(index);
-                }
-            }
+        reference::Result r = reference::Compare(all, e, s, 0, 0, [](int x, int y) {
+            return fake::TheScreen().Index(uint16_t(x), uint16_t(y));
+        });
+        EXPECT_EQ(r.wrong, 0) << r.first;
+        EXPECT_GT(r.compared, 0);
         ++compared;
     }
     EXPECT_GE(compared, 30);

@@ -75,6 +75,16 @@ photo 800 600 256 14 s.tmp; netpbm D13 s.tmp -8bit;  note D13.PCX D13.PPM - 800 
 photo 800 600 2 15 s.tmp;  netpbm D15 s.tmp;         note D15.PCX D15.PPM - 800 600 1 1 10 15 18 Super VGA 800x600x2
 photo 640 400 256 16 s.tmp; netpbm D16 s.tmp -8bit;  note D16.PCX D16.PPM - 640 400 8 1 12 16 19 Super VGA 640x400x256
 
+# Photo-like pictures of the benchmark sizes quantised without dithering
+# (the D pictures are dithered: the decoder's worst case).
+smooth() {  # w h colours seed out.ppm
+    "$im" -size "$1x$2" -seed "$4" plasma:fractal -blur 0x2 +dither -colors "$3" -depth 8 "ppm:$5"
+}
+smooth 640 480 16 40 s.tmp;  netpbm S07 s.tmp;       note S07.PCX S07.PPM - 640 480 1 4 7 7 7 photo-like, not dithered
+smooth 320 200 256 41 s.tmp; netpbm S08 s.tmp -8bit; note S08.PCX S08.PPM - 320 200 8 1 8 8 8 photo-like, not dithered
+smooth 640 480 256 42 s.tmp; netpbm S12 s.tmp -8bit; note S12.PCX S12.PPM - 640 480 8 1 12 17 20 photo-like, not dithered
+smooth 800 600 256 43 s.tmp; netpbm S13 s.tmp -8bit; note S13.PCX S13.PPM - 800 600 8 1 13 17 21 photo-like, not dithered
+
 # Flat pictures of the benchmark sizes (long runs).
 flat 640 480 16 s.tmp;  netpbm F07 s.tmp;       note F07.PCX F07.PPM - 640 480 1 4 7 7 7 flat
 flat 320 200 256 s.tmp; netpbm F08 s.tmp -8bit; note F08.PCX F08.PPM - 320 200 8 1 8 8 8 flat

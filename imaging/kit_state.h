@@ -1,0 +1,48 @@
+// What the kit's DOS operations share between calls.
+#pragma once
+#include <stdint.h>
+#include "counted_string.h"
+#include "critical_error_guard.h"
+#include "display_types.h"
+
+struct KitState {
+    uint8_t* work = nullptr;  // the attached area, or the kit's own buffer
+    uint16_t workBytes = 0;
+    int16_t selected = -1;    // SelectDisplayType's type
+    int16_t shown = -1;       // the type whose mode SwitchVideoMode set
+    // The last QueryImageType's header, for TypeForDisplay.
+    bool queried = false;
+    bool decodable = false;
+    HeaderShape shape{};
+    // Super VGA chips: probed once.
+    bool chipsProbed = false;
+    uint8_t chips = 0;        // kChip bits
+    bool et3000 = false;
+    uint8_t bank = 0xFF;      // the 64 KB bank selected, FFh: unknown
+    // The text mode to go back to.
+    uint8_t textMode = 0xFF;  // FFh: none recorded
+    uint8_t textFontHeight = 0;
+    uint8_t textRows = 25;
+    CriticalErrorGuard* guard = nullptr;  // while an operation reads a file
+};
+extern KitState Kit;
+
+// The kit's own 2,048-byte read buffer, for when no area is attached. A
+// program may define this itself (in memory it has anyway); otherwise the
+// kit's library brings one.
+uint8_t* KitOwnBuffer();
+constexpr uint16_t kOwnBufferBytes = 2048;
+
+// INT 21h under the operation's critical-error guard (or one of its own).
+bool KitDos(Registers& regs);
+
+// Opens a picture for reading (-1 when it cannot be opened) and closes it.
+int16_t OpenPicture(TextView name);
+void ClosePicture(int16_t handle);
+
+// The Super VGA chips found (probed on the first call, on a VGA only).
+uint8_t ChipsPresent();
+RulesChip ChipForRules();
+
+// Whether the BIOS mode in effect is the shown type's (Hercules: always).
+bool ShownModeIsSet();

@@ -1,0 +1,179 @@
+// Setting the modes: the BIOS's, the Video7 BIOS's own call, the Hercules
+// card by its ports; the way back to the text mode the program had; and the
+// Super VGA chips.
+#include "adapter.h"
+#include "bios_video.h"
+#include "hardware.h"
+#include "imaging_kit.h"
+#include "interrupt_call.h"
+#include "kit_state.h"
+#include "video_memory.h"
+#include "video_ports.h"
+
+namespace {
+
+constexpr uint16_t kVideo7Query = 0x6F00, kVideo7GetMode = 0x6F04, kVideo7SetMode = 0x6F05;
+constexpr uint16_t kVideo7Answer = 0x5637;  // "V7"
+constexpr uint16_t kVideoBios = 0xC000;
+constexpr uint16_t kParadiseSignatureAt = 0x007D;  // "VGA="
+constexpr uint16_t kParadiseNameWithin = 500;      // "PARADISE" starts in these bytes
+constexpr uint16_t kBiosFontHeight = 0x0085;
+constexpr uint16_t kLoad8x8Font = 0x1112, kSelectScanLines = 0x1200, kDisplayCombination = 0x1A00;
+constexpr uint8_t kScanLines350 = 0x01, kScanLinesFunction = 0x30;
+
+// CRTC registers 0-11 of the Hercules card.
+constexpr uint8_t kHerculesGraphicsCrtc[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02,
+                                               0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
+constexpr uint8_t kHerculesTextCrtc[12] = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
+                                           0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
+
+bool RomHolds(uint16_t offset, const char* text) {
+    for (uint16_t i = 0; text[i]; ++i)
+        if (PeekByte(kVideoBios, uint16_t(offset + i)) != uint8_t(text[i])) return false;
+    return true;
+}
+
+bool IsVideo7Type(int16_t type) { return type >= kFirstVideo7Type; }
+bool IsParadiseType(int16_t type) { return type >= kFirstParadiseType && type < kFirstVideo7Type; }
+
+uint8_t BiosMode() { return uint8_t(ReadVideoState().mode & 0x7F); }
+
+bool VgaBios() { return Interrupt(0x10, kDisplayCombination).al() == 0x1A; }
+
+void HerculesCrtc(const uint8_t* table) {
+    for (uint8_t i = 0; i < 12; ++i) SetIndexed(kHerculesCrtcIndex, i, table[i]);
+}
+
+void HerculesGraphics() {
+    OutByte(kHerculesConfig, kHercAllowBothPages);
+    OutByte(kHerculesMode, kHercGraphics);  // video off while the CRTC changes
+    HerculesCrtc(kHerculesGraphicsCrtc);
+    FarFillWords(0xB000, 0, 0, 0x8000);  // both pages
+    OutByte(kHerculesMode, kHercGraphics | kHercVideoOn);
+}
+
+void HerculesText() {
+    OutByte(kHerculesMode, kHercBlink);
+    HerculesCrtc(kHerculesTextCrtc);
+    OutByte(kHerculesMode, kHercBlink | kHercVideoOn);
+    OutByte(kHerculesConfig, kHercTextOnly);
+}
+
+// Sets the mode of a type; false when the BIOS did not take it.
+bool SetTypeMode(int16_t type) {
+    uint8_t mode = Geometry(type).biosMode;
+    if (IsVideo7Type(type)) {
+        uint8_t video7Mode = uint8_t(mode + kVideo7ModeOffset);
+        Interrupt(0x10, kVideo7SetMode, video7Mode);
+        if (Interrupt(0x10, kVideo7GetMode).al() != video7Mode) return false;
+        Video7AfterModeSet();
+        return true;
+    }
+    if (BiosMode() != mode) Interrupt(0x10, mode);
+    if (BiosMode() != mode) return false;
+    if (IsParadiseType(type)) ParadiseAfterModeSet();
+    if (type >= kFirstTsengType && type < kFirstParadiseType) ProbeTseng();
+    return true;
+}
+
+// The standard VGA type of the same colours, for a Super VGA type whose
+// mode the BIOS did not set.
+int16_t StandardTypeFor(int16_t type) {
+    const TypeGeometry& g = Geometry(type);
+    return g.bitsPerPixel == 8 ? 8 : g.planes == 4 ? 7 : 6;
+}
+
+void RecordTextMode() {
+    uint8_t mode = BiosMode();
+    if (mode > 3 && mode != 7) return;
+    Kit.textMode = mode;
+    Kit.textRows = 25;
+    Kit.textFontHeight = 0;
+    if (EgaAnswers()) {
+        Kit.textRows = uint8_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1);
+        Kit.textFontHeight = PeekByte(kBiosDataSegment, kBiosFontHeight);
+    }
+}
+
+void RestoreTextMode() {
+    uint8_t mode = Kit.textMode;
+    if (mode == 0xFF) mode = MonochromeCrtc() ? 7 : 3;
+    // An 8-line font gave the program 43 rows (350 lines) or 50 (400 lines).
+    bool smallFont = Kit.textFontHeight == 8 && Kit.textRows > 25;
+    bool vga = smallFont && VgaBios();
+    if (vga && Kit.textRows * 8 <= 350) Interrupt(0x10, kSelectScanLines | kScanLines350, kScanLinesFunction);
+    Interrupt(0x10, mode);
+    if (smallFont) Interrupt(0x10, kLoad8x8Font);
+}
+
+}  // namespace
+
+uint8_t ChipsPresent() {
+    if (Kit.chipsProbed) return Kit.chips;
+    Kit.chipsProbed = true;
+    Kit.chips = 0;
+    int16_t adapter = DetectAdapter();
+    if (!IsVgaAdapter(adapter)) return 0;
+    // A BIOS without the Video7 call leaves BX as it was.
+    if (Interrupt(0x10, kVideo7Query, 0).bx == kVideo7Answer) {
+        Kit.chips = kChipVideo7;
+    } else if (RomHolds(kParadiseSignatureAt, "VGA=")) {
+        Kit.chips = kChipParadise;
+    } else {
+        for (uint16_t at = 0; at < kParadiseNameWithin && !Kit.chips; ++at)
+            if (RomHolds(at, "PARADISE")) Kit.chips = kChipParadise;
+    }
+    if (!Kit.chips) Kit.chips = ProbeTseng();
+    return Kit.chips;
+}
+
+RulesChip ChipForRules() {
+    uint8_t chips = ChipsPresent();
+    return chips & kChipVideo7 ? RulesChip::Video7
+           : chips & kChipParadise ? RulesChip::Paradise : RulesChip::TsengOrNone;
+}
+
+bool ShownModeIsSet() {
+    int16_t type = Kit.shown;
+    if (type < 0) return false;
+    if (type == kTypeHercules) return true;
+    uint8_t mode = Geometry(type).biosMode;
+    if (IsVideo7Type(type))
+        return Interrupt(0x10, kVideo7GetMode).al() == uint8_t(mode + kVideo7ModeOffset);
+    return BiosMode() == mode;
+}
+
+int16_t SwitchVideoMode(int16_t graphics) {
+    if (graphics == 0) {
+        if (Kit.shown == kTypeHercules) HerculesText();
+        RestoreTextMode();
+        Kit.shown = -1;
+        return kImageOk;
+    }
+    if (graphics != 1) return kImageWrongMode;
+    int16_t type = Kit.selected;
+    if (type < 0) return kImageNoType;
+    RecordTextMode();
+    Kit.shown = type;
+    if (type == kTypeHercules) {
+        HerculesGraphics();
+    } else if (!SetTypeMode(type) && type >= kFirstTsengType) {
+        // Not drawn into the wrong mode: shown in the VGA's own mode of the
+        // same colours, cut at its edge.
+        Kit.shown = StandardTypeFor(type);
+        if (BiosMode() != Geometry(Kit.shown).biosMode) Interrupt(0x10, Geometry(Kit.shown).biosMode);
+    }
+    return kImageOk;
+}
+
+int16_t ShowDisplayPage(int16_t page) {
+    int16_t type = Kit.shown >= 0 ? Kit.shown : Kit.selected;
+    if (type < 0) return kImageWrongMode;
+    if (page < 0 || page >= Geometry(type).pages) return kImageNoSuchPage;
+    if (Kit.shown < 0 || !ShownModeIsSet()) return kImageWrongMode;
+    if (type == kTypeHercules)
+        OutByte(kHerculesMode, uint8_t(kHercGraphics | kHercVideoOn | (page ? kHercPage1 : 0)));
+    else
+        Interrupt(0x10, uint16_t(0x0500 | page));
+    return kImageOk;
+}
