@@ -3,9 +3,11 @@
 #include "hardware.h"
 #include "hot_key.h"
 #include "pick_list.h"
+#include "popup_guard.h"
 #include "program.h"
 #include "resident_kernel.h"
 #include "screen.h"
+#include "show_image.h"
 #include "xfile.h"
 
 namespace {
@@ -161,6 +163,12 @@ void ClearScreen(TextGeometry geometry, uint8_t page) {
 // Ctrl-C during the pop-up reaches IgnoreBreak: the kernel sets it as the
 // INT 23h handler around the whole activation.
 extern "C" void PopupBody() {
+    // Clearing a graphics screen would destroy the program's picture.
+    if (!TextScreenShowing()) {
+        Beep();
+        PopDown();
+    }
+    SetTypeAheadAside();
     TextGeometry geometry = ReadGeometry();
     ScreenArea area = ActivePageArea(geometry);
     uint8_t page = ActivePageNumber();
@@ -169,14 +177,14 @@ extern "C" void PopupBody() {
     ClearScreen(geometry, page);
     FilePicker(chosenName, closingKey, KitWorkArea.parts.listing, kListingEntries);
     if (closingKey != kEscape) {
-        // The image display joins here: ShowImage(chosenName, PaletteBuffer,
-        // KitWorkArea.words) once the imaging kit is linked.
+        ShowImage(chosenName.View(), PaletteBuffer, KitWorkArea.words);
     }
     // The picture may have changed the mode and with it the rows.
     geometry = ReadGeometry();
     ClearScreen(geometry, page);
     CopyScreen(area, false);
     PlaceCursor(ActivePageNumber(), cursor);
+    PutTypeAheadBack();
     PopDown();
 }
 
