@@ -1,16 +1,18 @@
 // One fuzz input: two option bytes, then a file as GLANCE might be handed
-// it. Everything of the kit's portable core that reads the file runs on it:
-// the header rules, the palette loading and the decoder drawing into a
-// guarded model of the display type's video memory. The file, the palette
-// buffers and the work area are exactly as large as GLANCE's, so the
-// sanitizers catch any access outside them; the video models catch any
-// write off the page.
+// it. Everything of the kit that reads the file and needs no DOS runs on
+// it: the header rules, the palette loading, and the decoder drawing
+// through the kit's own writers and bank switches (compiled against
+// host/hardware.h) into a guarded model of the display type's video memory
+// and registers. The file, the palette buffers and the work area are
+// exactly as large as GLANCE's, so the sanitizers catch any access outside
+// them; the video models catch any write off the page.
 //
-// Option byte 0: display type 0-21 to draw into, or above: the type the
-// rules and the depth choice give on a VGA. Option byte 1: bits 0-1 the
-// work area (16,000 bytes as GLANCE lends it, the kit's own 2,048, or less),
-// bits 2-3 where the picture goes, bits 4-5 a failing read or seek,
-// bits 6-7 the Super VGA chip the rules see.
+// Option byte 0: mod 23, the display type 0-21 to draw into, or 22: the
+// type the rules and the depth choice give on a VGA; at 23 and above an
+// ET3000 instead of an ET4000. Option byte 1: bits 0-1 the work area
+// (16,000 bytes as GLANCE lends it, the kit's own 2,048, or less), bits 2-3
+// where the picture goes, bits 4-5 a failing read or seek, bits 6-7 the
+// Super VGA chip the rules see.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +21,11 @@
 #include <vector>
 
 #include "display_types.h"
+#include "host_adapter.h"
+#include "kit_state.h"
 #include "palette.h"
 #include "pcx_decoder.h"
+#include "video_memory.h"
 #include "video_models.h"
 
 namespace {
@@ -42,17 +47,16 @@ struct FuzzFile {
 };
 FuzzFile file;
 
-// The screen being drawn: its surface, its video model and the work area
-// the rows must come from.
-struct Target {
+// The screen being drawn, and the work area the rows must come from.
+struct Screen {
     Surface surface;
-    fuzzkit::GuardedVideo* video = nullptr;
-    const fuzzkit::VideoShape* shape = nullptr;
     const uint8_t* work = nullptr;
     uint16_t workBytes = 0;
-    uint8_t page = 0;
 };
-Target target;
+Screen target;
+
+// Where GLANCE's work area and the kit's own buffer lie in their segments.
+constexpr uint16_t kWorkOffset = 0x6000;
 
 [[noreturn]] void Broken(const char* what, unsigned a, unsigned b) {
     std::fprintf(stderr, "kit fuzz: %s (%u, %u)\n", what, a, b);
@@ -61,42 +65,13 @@ Target target;
 
 uint16_t Pitch(const Surface& s) { return uint16_t(uint32_t(s.width) * s.bitsPerPixel / 8); }
 
-// Bytes xByte onwards of row y (of the planes the mask selects), where the
-// card holds them.
-void WriteScreenBytes(uint16_t y, uint16_t xByte, const uint8_t* bytes, uint16_t count) {
-    const fuzzkit::VideoShape& shape = *target.shape;
-    const uint32_t pitch = Pitch(target.surface);
-    uint32_t offset = 0;
-    uint16_t segment = shape.segment;
-    switch (shape.layout) {
-    case fuzzkit::Layout::CgaInterleave: offset = (y & 1) * 0x2000u + (y >> 1) * pitch + xByte; break;
-    case fuzzkit::Layout::Hercules:
-        segment = uint16_t(shape.segment + target.page * 0x800);
-        offset = (y & 3) * 0x2000u + (y >> 2) * pitch + xByte;
-        break;
-    case fuzzkit::Layout::Planar:
-    case fuzzkit::Layout::Chain4: offset = target.page * shape.pageSize + y * pitch + xByte; break;
-    case fuzzkit::Layout::Banked: {
-        // A row may cross from one bank into the next.
-        uint32_t linear = y * pitch + xByte;
-        while (count) {
-            uint32_t bank = linear / shape.bankGranularity;
-            uint32_t at = linear - bank * shape.bankGranularity;
-            uint16_t n = uint16_t(std::min<uint32_t>(count, 0x10000 - at));
-            target.video->SetBank(bank);
-            target.video->WriteBytes(segment, uint16_t(at), bytes, n);
-            bytes += n;
-            count = uint16_t(count - n);
-            linear += n;
-        }
-        return;
-    }
-    }
-    if (offset + count > 0x10000) Broken("row beyond the segment", y, xByte);
-    target.video->WriteBytes(segment, uint16_t(offset), bytes, count);
-}
-
 }  // namespace
+
+// The kit's own way out of the decoder (video_memory.cpp, renamed for the
+// fuzzer), called behind a check of what the decoder promises it.
+void KitPutScreenRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count, uint16_t planeStride);
+
+KitState Kit;
 
 int16_t ReadSource(int16_t handle, uint8_t* to, uint16_t count) {
     if (handle != kHandle) Broken("read from another handle", unsigned(handle), 0);
@@ -125,10 +100,7 @@ void PutScreenRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t coun
     const uint8_t* last = data + uint32_t(s.planes - 1) * planeStride + count;
     if (count && (data < target.work || last > target.work + target.workBytes))
         Broken("row taken from outside the work area", unsigned(data - target.work), count);
-    for (uint8_t p = 0; p < s.planes; ++p) {
-        if (target.shape->layout == fuzzkit::Layout::Planar) target.video->SetMapMask(uint8_t(1 << p));
-        WriteScreenBytes(y, xByte, data + p * planeStride, count);
-    }
+    KitPutScreenRow(y, xByte, data, count, planeStride);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -186,19 +158,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (written > kPaletteBufferBytes) Broken("palette longer than its buffer", written, 0);
     }
 
-    // The picture, into page 1 where the type has pages, else its one page.
+    // The picture, into page 1 where the type has pages, else its one page,
+    // as DrawImageFile does it.
     static std::unique_ptr<fuzzkit::GuardedVideo> videos[kTypeCount];
     const fuzzkit::VideoShape& shape = fuzzkit::ShapeOf(type);
     const uint8_t page = shape.pageSize ? 1 : 0;
     if (!videos[type]) videos[type] = std::make_unique<fuzzkit::GuardedVideo>(shape, page);
+    const bool et3000 = pick / 23 % 2 == 1;
+    hostadapter::Attach(*videos[type], shape, hostadapter::ChipOf(type, et3000));
+    Kit = KitState{};
+    Kit.selected = Kit.shown = type;
+    Kit.et3000 = et3000;
     const uint16_t workBytes = kWorkSizes[options & 3];
-    std::unique_ptr<uint8_t[]> work(new uint8_t[workBytes]);
-    target = Target{Surface{g.width, g.height, g.bitsPerPixel, g.planes, g.palette}, videos[type].get(), &shape,
-                    work.get(), workBytes, page};
+    uint8_t* work = hostadapter::ProgramArea(kWorkOffset, workBytes);
+    target = Screen{Surface{g.width, g.height, g.bitsPerPixel, g.planes, g.palette}, work, workBytes};
     file.position = 0;
     file.reads = 0;
     const uint16_t* place = kPlaces[(options >> 2) & 3];
-    int16_t result = DrawPicture(kHandle, target.surface, place[0], place[1], work.get(), workBytes);
+    BeginDrawing(type, page);
+    int16_t result = DrawPicture(kHandle, target.surface, place[0], place[1], work, workBytes);
+    EndDrawing();
     if (result != kDecodeOk && result != kDecodeNoRoom && result != kDecodeDataEnded && result != kDecodeNotPcx)
         Broken("a result the kit does not name", unsigned(result), 0);
     return 0;

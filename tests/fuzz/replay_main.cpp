@@ -81,10 +81,13 @@ int main(int argc, char** argv) {
             continue;
         }
         // Option byte 0: each type and the rules' own choice; byte 1: each
-        // work area at the top left, and the smallest at the other places.
+        // work area at the top left, the largest at the other places, and
+        // each failing read or seek.
         std::vector<uint8_t> input(2);
         input.insert(input.end(), bytes.begin(), bytes.end());
-        for (uint8_t type = 0; type <= 22; ++type)
+        // 33 to 36: the Tseng types on an ET3000.
+        for (uint8_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                             33, 34, 35, 36})
             for (uint8_t options : {0x00, 0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x10, 0x20, 0x30}) {
                 input[0] = type;
                 input[1] = options;
