@@ -62,6 +62,10 @@ std::vector<HostileFile> HostileFiles() {
                    Mishap mishap = Mishap::None) {
         files.push_back({std::move(name), std::move(what), std::move(bytes), type, mishap});
     };
+    // The same for a header no viewer can draw.
+    auto addUndrawable = [&](std::string name, std::string what, std::vector<uint8_t> bytes, int16_t type) {
+        files.push_back({std::move(name), std::move(what), std::move(bytes), type, Mishap::None, false});
+    };
     auto with = [](PcxHeader h, auto change) {
         change(h);
         return h;
@@ -80,7 +84,7 @@ std::vector<HostileFile> HostileFiles() {
         bytes[field::kManufacturer] = 0x0B;
         add("WRONGID.PCX", "a picture whose first byte is 0Bh", bytes, kNotPcx);
     }
-    add("XMINMAX.PCX", "Xmin 600 above Xmax 40",
+    addUndrawable("XMINMAX.PCX", "Xmin 600 above Xmax 40",
         HeaderAndRuns(with(HeaderFor(640, 480, 1, 4), [](PcxHeader& h) { h.xMin = 600, h.xMax = 40; }), 3000), 7);
     add("HUGE.PCX", "65535 x 65535 pixels, 4 planes, no resolution fields",
         HeaderAndRuns(with(HeaderFor(65535, 65535, 1, 4),
@@ -89,7 +93,7 @@ std::vector<HostileFile> HostileFiles() {
         kNoType);
     add("HUGECGA.PCX", "65535 x 65535 pixels typed as CGA 320x200",
         HeaderAndRuns(Screen(320, 200, 65535, 65535, 2, 1), 6000), 0);
-    add("BPL0.PCX", "bytes per line 0", HeaderAndRuns(with(HeaderFor(640, 200, 1, 1),
+    addUndrawable("BPL0.PCX", "bytes per line 0", HeaderAndRuns(with(HeaderFor(640, 200, 1, 1),
                                                            [](PcxHeader& h) { h.bytesPerLine = 0; }), 300),
         1);
     add("BPL1.PCX", "bytes per line 1 in 4 planes of 640",
@@ -100,19 +104,19 @@ std::vector<HostileFile> HostileFiles() {
         HeaderAndRuns(with(HeaderFor(640, 480, 1, 4), [](PcxHeader& h) { h.bytesPerLine = 65535; }), 9000), 7);
     add("BPLMAXC.PCX", "bytes per line 65535, CGA 640x200",
         HeaderAndRuns(with(HeaderFor(640, 200, 1, 1), [](PcxHeader& h) { h.bytesPerLine = 65535; }), 9000), 1);
-    add("PLANES0.PCX", "0 planes, typed as CGA 320x200",
+    addUndrawable("PLANES0.PCX", "0 planes, typed as CGA 320x200",
         HeaderAndRuns(with(HeaderFor(320, 200, 2, 1), [](PcxHeader& h) { h.planes = 0; }), 500), 0);
     add("PLANES2.PCX", "2 planes of 640x480", PaintPcx(HeaderFor(640, 480, 1, 2), Stripes), kNoType);
-    add("PLANES5.PCX", "5 planes of 640x350", PaintPcx(HeaderFor(640, 350, 1, 5), Stripes), kNoType);
-    add("PLANE255.PCX", "255 planes of 80 bytes, typed as CGA 320x200",
+    addUndrawable("PLANES5.PCX", "5 planes of 640x350", PaintPcx(HeaderFor(640, 350, 1, 5), Stripes), kNoType);
+    addUndrawable("PLANE255.PCX", "255 planes of 80 bytes, typed as CGA 320x200",
         HeaderAndRuns(with(HeaderFor(320, 200, 2, 1), [](PcxHeader& h) { h.planes = 255, h.bytesPerLine = 80; }),
                       20000),
         0);
-    add("BITS0.PCX", "0 bits per pixel, CGA 640x200",
+    addUndrawable("BITS0.PCX", "0 bits per pixel, CGA 640x200",
         HeaderAndRuns(with(HeaderFor(640, 200, 1, 1), [](PcxHeader& h) { h.bitsPerPixel = 0; }), 300), 1);
-    add("BITS3.PCX", "3 bits per pixel in 4 planes, EGA 640x350",
+    addUndrawable("BITS3.PCX", "3 bits per pixel in 4 planes, EGA 640x350",
         HeaderAndRuns(with(HeaderFor(640, 350, 1, 4), [](PcxHeader& h) { h.bitsPerPixel = 3; }), 3000), 5);
-    add("BITS16.PCX", "16 bits per pixel, CGA 640x200",
+    addUndrawable("BITS16.PCX", "16 bits per pixel, CGA 640x200",
         HeaderAndRuns(with(HeaderFor(640, 200, 1, 1), [](PcxHeader& h) { h.bitsPerPixel = 16, h.bytesPerLine = 1280; }),
                       5000),
         1);

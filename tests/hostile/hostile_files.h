@@ -30,6 +30,11 @@ struct HostileFile {
     // a display type, -5 for not a picture or -6 for no type.
     int16_t type;
     Mishap mishap = Mishap::None;
+    // The header's layout is one a viewer can draw (1 bit in 1 to 4 planes,
+    // 2 or 4 bits in 1, 8 bits in 1, 3 or 4; Xmin <= Xmax, Ymin <= Ymax;
+    // bytes per line above 0); a file typed but not drawable is no valid
+    // picture.
+    bool drawable = true;
 };
 
 std::vector<HostileFile> HostileFiles();

@@ -17,10 +17,14 @@ constexpr uint16_t kHandleTableBytes = 20;
 constexpr uint32_t kBiosVideo = 0x449, kBiosVideoBytes = 0x1E;
 constexpr uint32_t kBiosEgaRows = 0x484, kBiosEgaBytes = 7;
 constexpr uint32_t kKeyboardBuffer = 0x41A, kKeyboardBufferEnd = 0x43E;
+constexpr uint32_t kBreakVector = 0x23 * 4;
 constexpr uint8_t kFrameTopLeft = 0xC9, kFrameTopRight = 0xBB;
 constexpr int kKeysAtOnce = 6;
 constexpr uint64_t kPollsOfAKeyWait = 50;  // INT 16h calls in one tick: someone waits for a key
 constexpr int kSpinSamples = 64;
+// Room below a program's stack pointer for the frames an interrupt and
+// GLANCE's handlers push there before GLANCE switches to its own stack.
+constexpr uint32_t kInterruptFrames = 256;
 
 std::string Hex(uint32_t value, int digits) {
     std::ostringstream out;
@@ -75,22 +79,51 @@ void PopupRig::Start() {
     if (!intact) throw RigFailure("the memory chain is broken before the first pop-up");
 }
 
-void PopupRig::GuardWrites(const std::vector<testpc::AddressRange>& video) {
-    std::vector<testpc::AddressRange> ranges = video;
-    ranges.push_back({kKeyboardBuffer, kKeyboardBufferEnd});
+std::vector<testpc::AddressRange> PopupRig::DosAndBiosRanges() const {
+    std::vector<testpc::AddressRange> ranges = {{kKeyboardBuffer, kKeyboardBufferEnd}};
+    // GLANCE's kernel puts its own Ctrl-C handler straight into the vector
+    // table for the pop-up (DOS may issue INT 23h in its first call); the
+    // vectors are checked to be back after each pop-up.
+    ranges.push_back({kBreakVector, kBreakVector + 4});
     // DOS's own entry code raises and lowers InDOS (the critical-error flag
     // lies beside it); GLANCE found the flag with DOS 34h.
     uint16_t inDos = MapSymbol(paths_.glanceMap, "InDosPointer");
     uint32_t flag = Machine::Linear(machine_.ReadWord(glanceSegment_, uint16_t(inDos + 2)),
                                     machine_.ReadWord(glanceSegment_, inDos));
     ranges.push_back({flag - 1, flag + 2});
+    return ranges;
+}
+
+std::vector<testpc::AddressRange> PopupRig::BlocksOf(uint16_t psp) const {
+    std::vector<testpc::AddressRange> ranges;
     for (const MemoryBlock& block : chain_) {
-        if (block.owner != soakPsp_ && block.owner != glancePsp_) continue;
+        if (block.owner != psp) continue;
         if (uint16_t(block.segment + 1) == machine_.ReadWord(block.owner, kPspEnvironment)) continue;
         uint32_t begin = uint32_t(block.segment + 1) << 4;
         ranges.push_back({begin, begin + (uint32_t(block.paragraphs) << 4)});
     }
+    return ranges;
+}
+
+void PopupRig::GuardWrites(const std::vector<testpc::AddressRange>& video) {
+    std::vector<testpc::AddressRange> ranges = video;
+    for (auto part : {DosAndBiosRanges(), BlocksOf(soakPsp_), BlocksOf(glancePsp_)})
+        ranges.insert(ranges.end(), part.begin(), part.end());
     machine_.SetAllowedWrites(ranges);
+}
+
+void PopupRig::GuardPopup(const Snapshot& held, const std::vector<testpc::AddressRange>& displayPages) {
+    std::vector<testpc::AddressRange> ranges = {{0xA0000, 0xC0000}};  // the video guard's part
+    for (auto part : {DosAndBiosRanges(), BlocksOf(glancePsp_)}) ranges.insert(ranges.end(), part.begin(), part.end());
+    uint32_t sp = Machine::Linear(held.registers.ss, held.registers.sp());
+    ranges.push_back({sp - kInterruptFrames, sp});
+    machine_.SetAllowedWrites(ranges);
+    machine_.GuardVideoWrites(testpc::VideoWriteGuard{true, displayPages});
+}
+
+void PopupRig::Unguard() {
+    machine_.SetAllowedWrites({});
+    machine_.GuardVideoWrites({});
 }
 
 soak::Status PopupRig::Status() const {
@@ -323,17 +356,18 @@ Outcome PopupRig::AwaitOutcome(uint64_t ticks) {
     Outcome o;
     for (uint64_t i = 0; i < ticks; ++i) {
         if (!PopupActive()) return o;
-        uint64_t polls = machine_.IntInstructions(0x16);
+        uint64_t polls = machine_.InterruptsIssued(0x16);
         Ticks(1);
-        if (machine_.IntInstructions(0x16) - polls >= kPollsOfAKeyWait && PopupActive()) {
+        if (machine_.InterruptsIssued(0x16) - polls >= kPollsOfAKeyWait && PopupActive()) {
             o.ticks = i + 1;
             o.mode = machine_.VideoMode();
-            std::string prompt = machine_.RowText(4);
-            if (TextMode(o.mode) && prompt.compare(2, 26, "Press any key to continue!") == 0) {
+            if (machine_.GraphicsShown()) {
+                o.shown = Shown::Graphics;
+            } else if (machine_.RowText(4).compare(2, 26, "Press any key to continue!") == 0) {
                 o.shown = Shown::Message;
                 o.message = Trimmed(machine_.RowText(2).substr(2));
             } else {
-                o.shown = Shown::Graphics;
+                o.shown = Shown::TextWait;
             }
             return o;
         }

@@ -48,8 +48,10 @@ struct Snapshot {
     std::vector<uint8_t> handles;    // the program's job file table
 };
 
-// How a choice ended.
-enum class Shown { Nothing, Message, Graphics };
+// How a choice ended: nothing waited for a key, a message, a graphics
+// screen, or a wait for a key on a text screen without a message (a mode
+// the adapter did not set).
+enum class Shown { Nothing, Message, Graphics, TextWait };
 
 struct Outcome {
     Shown shown = Shown::Nothing;
@@ -67,9 +69,17 @@ public:
     // and memory chain. Files must be on drive C: before.
     void Start();
     // From now on only the program's and GLANCE's memory blocks (not their
-    // environments), the BIOS keyboard buffer, DOS's InDOS and critical-error
+    // environments), the BIOS keyboard buffer, the Ctrl-C vector (GLANCE's
+    // kernel sets its own there for a pop-up), DOS's InDOS and critical-error
     // flags and these ranges may be written.
     void GuardWrites(const std::vector<testpc::AddressRange>& video);
+    // For one pop-up over the held program: only GLANCE's memory blocks, the
+    // interrupt frames below the program's stack pointer, the BIOS keyboard
+    // buffer, the Ctrl-C vector and DOS's flags may be written, and of video memory only the
+    // page shown and the display memory ranges given. Unguard ends it.
+    // `held`: the program's picture while it holds, for its stack pointer.
+    void GuardPopup(const Snapshot& held, const std::vector<testpc::AddressRange>& displayPages);
+    void Unguard();
 
     soak::Status Status() const;
     void SetCommand(soak::Command command);
@@ -121,6 +131,8 @@ public:
 
 private:
     uint8_t Kernel(const char* symbol) const;
+    std::vector<testpc::AddressRange> DosAndBiosRanges() const;
+    std::vector<testpc::AddressRange> BlocksOf(uint16_t psp) const;
     std::vector<MemoryBlock> Chain(bool& intact) const;
 
     Paths paths_;

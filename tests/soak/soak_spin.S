@@ -122,8 +122,12 @@ SoakSpinLoop:
     je 2f
     popfw
     jmp 3f
-2:  movb $STATE_HELD, %cs:SoakStatus + STATUS_STATE
-    popfw
+    /* Held: the state is written once, so that a held program writes
+       nothing at all (a test may guard its memory meanwhile). */
+2:  cmpb $STATE_HELD, %cs:SoakStatus + STATUS_STATE
+    je 4f
+    movb $STATE_HELD, %cs:SoakStatus + STATUS_STATE
+4:  popfw
     movw $HOLD_LOOPS, %cx
     jmp SoakSpinLoop
 SoakSpinLoopEnd:
