@@ -286,6 +286,8 @@ uint8_t PopupRig::Kernel(const char* symbol) const {
     return machine_.ReadByte(glanceSegment_, it->second);
 }
 
+bool PopupRig::BiosBufferEmpty() const { return machine_.ReadWord(0x40, 0x1A) == machine_.ReadWord(0x40, 0x1C); }
+
 bool PopupRig::PopupActive() const { return Kernel("PopupActive") == 0xFF; }
 
 bool PopupRig::PickerShown() const {
@@ -308,8 +310,15 @@ void PopupRig::Keys(const std::vector<std::string>& keys) {
         std::string batch;
         for (size_t k = i; k < keys.size() && k < i + kKeysAtOnce; ++k) batch += (batch.empty() ? "" : ",") + keys[k];
         machine_.PressKeys(batch);
-        // The program is frozen meanwhile: the one who waits for a key is the picker.
-        machine_.Run(testpc::Until::KeyWait());
+        // The program is frozen meanwhile: the one who waits for a key is
+        // the picker. But over a program waiting inside DOS for a key the
+        // test PC takes every wait for DOS's own: then time must pass.
+        if (Status().state == soak::kBlockedDos) {
+            for (int t = 0; t < 40 && (machine_.KeysPending() || !BiosBufferEmpty()); ++t) Ticks(1);
+            Ticks(1);
+        } else {
+            machine_.Run(testpc::Until::KeyWait());
+        }
         if (!PickerShown()) throw RigFailure("the picker closed on the keys " + batch);
     }
 }

@@ -100,6 +100,7 @@ public:
     std::vector<std::string> BaselineDifferences() const;
 
     bool PopupActive() const;
+    bool BiosBufferEmpty() const;
     bool PickerShown() const;
     // The hot key; ticks until the picker stands.
     void PopUp(uint64_t ticks = 40);

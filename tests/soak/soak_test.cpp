@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <stdexcept>
 
 #include "hostile_files.h"
 #include "popup_rig.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* kTextFile = "NOTES.TXT";
 constexpr uint32_t kBiosVideo = 0x449, kPageZeroCursor = 0x450;
 constexpr const char* kNotValid = "This image isn't a VALID Graphics PCX file.";
+constexpr int16_t kNotPcx = -5, kHerculesType = 9;
 
 uint64_t FromEnvironment(const char* name, uint64_t fallback) {
     const char* text = std::getenv(name);
@@ -91,8 +93,10 @@ TEST(Soak, AThousandPopUpsLeaveTheProgramAsItWas) {
     std::map<std::string, int> tally;
     uint32_t roundsBefore = r.Status().rounds;
 
-    for (uint64_t n = 1; n <= popups; ++n) {
+    std::string step;  // what the pop-up was doing, for a failure that throws
+    for (uint64_t n = 1; n <= popups; ++n) try {
         SCOPED_TRACE("pop-up " + std::to_string(n) + " of seed " + std::to_string(seed));
+        step = "pop-up " + std::to_string(n) + " of seed " + std::to_string(seed);
         // Between pop-ups the keys are the program's.
         std::string letters = RandomLetters(rng, 4);
         uint16_t logged = r.Status().keyCount;
@@ -118,9 +122,12 @@ TEST(Soak, AThousandPopUpsLeaveTheProgramAsItWas) {
         case Moment::Working: r.Ticks(rng() % 3); break;
         }
         tally[kMomentNames[int(moment)]]++;
+        step += std::string(", the program ") + kMomentNames[int(moment)] + ", " +
+                (choice.name.empty() ? "Esc" : choice.name);
         SCOPED_TRACE(std::string("the program ") + kMomentNames[int(moment)]);
         if (moment != Moment::Held) before = r.Take();
 
+        step += ": hot key";
         r.PopUp();
         std::vector<std::string> wander;
         for (uint32_t k = rng() % 4; k > 0; --k) wander.push_back(kPickerKeys[rng() % 6]);
@@ -131,14 +138,17 @@ TEST(Soak, AThousandPopUpsLeaveTheProgramAsItWas) {
             r.WaitPoppedDown();
             tally["Esc"]++;
         } else {
+            step += ", choice";
             std::vector<std::string> listed = r.ListedNames();
             if (choice.file) Apply(r, *choice.file);
             r.Choose(choice.name, listed);
+            step += ", outcome";
             Outcome o = r.AwaitOutcome();
-            if (choice.file && choice.file->type == -5) {
+            // A Tseng VGA shows every type but the Hercules card's.
+            if (!choice.file || choice.file->type == kNotPcx || !choice.file->drawable) {
                 EXPECT_EQ(o.message, kNotValid) << choice.name;
-            } else if (!choice.file) {
-                EXPECT_EQ(o.message, kNotValid) << "the text file";
+            } else if (choice.file->type == kHerculesType) {
+                EXPECT_EQ(o.message.rfind("This image requires a", 0), 0u) << choice.name << ": " << o.message;
             } else {
                 EXPECT_EQ(o.shown, Shown::Graphics) << choice.name << ": " << o.message;
             }
@@ -150,12 +160,14 @@ TEST(Soak, AThousandPopUpsLeaveTheProgramAsItWas) {
                 r.Ticks(1);
                 ASSERT_TRUE(r.PopupActive()) << "a shift key ended the wait";
             }
+            step += ", dismiss";
             if (o.shown != Shown::Nothing) r.Dismiss(rng() % 2 ? "Space" : "Esc");
             r.WaitPoppedDown();
             if (choice.file) Undo(r, *choice.file);
         }
 
         // Back in the program.
+        step += ", back";
         if (moment == Moment::Held) {
             Snapshot after = r.TakeInSpin();
             std::vector<std::string> d = PopupRig::Differences(before, after);
@@ -195,6 +207,8 @@ TEST(Soak, AThousandPopUpsLeaveTheProgramAsItWas) {
             << status.firstMismatchRound << " (spin bits " << status.spinMismatchBits << ")";
         ASSERT_GT(status.rounds, roundsBefore) << "the program stopped working";
         roundsBefore = status.rounds;
+    } catch (const std::exception& e) {
+        FAIL() << step << ": " << e.what();
     }
 
     r.SetCommand(soak::kStop);
