@@ -3,13 +3,32 @@
 
 set(DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/runtime/dos_exe.ld)
 
-set(DOS_COMPILE_OPTIONS
+# How the code is generated. The link compiles the whole program once more
+# (link-time optimisation), so it gets these too: the last code generation
+# then follows the same rules, -mregparm=3 for the assembly's entry points
+# and one section per function and object, so that the map keeps naming
+# each global and static (the tests find them there).
+set(DOS_CODE_OPTIONS
     -m16 -march=i386 -mregparm=3
     -ffreestanding -fno-asynchronous-unwind-tables
     -fno-pic -fno-pie -fno-stack-protector
-    -fcf-protection=none -fomit-frame-pointer -nostdlib
+    -fcf-protection=none -fomit-frame-pointer
     -ffunction-sections -fdata-sections
-    -Os -Wall -Wextra
+    -Os -flto -flto-partition=one
+    # Smaller code, each measured: 4-byte stack alignment (no 16-byte
+    # padding of frames), arrays aligned only as the ABI needs, small
+    # functions called rather than copied (-m16 prefixes make copies dearer
+    # than GCC reckons), shorter live ranges before register allocation,
+    # generic tuning (fewer partial-register workarounds), small structures
+    # (text views) returned in EAX:EDX (no assembly routine returns one), no
+    # dominator pass or tail merging (their copies of blocks cost more bytes
+    # than they save).
+    -mpreferred-stack-boundary=2 -malign-data=abi -fno-inline-small-functions
+    -flive-range-shrinkage -mtune=generic -freg-struct-return
+    -fno-tree-dominator-opts -fno-tree-tail-merge)
+
+set(DOS_COMPILE_OPTIONS
+    ${DOS_CODE_OPTIONS} -nostdlib -Wall -Wextra
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>)
 
 # A static library of DOS objects.
@@ -20,7 +39,7 @@ function(add_dos_library name)
 endfunction()
 
 # add_dos_executable(NAME [STACK_SIZE bytes] [LIBRARIES libs...] sources...)
-# Builds NAME.EXE (upper case) beside a link map NAME.map.
+# Builds NAME.EXE (upper case) beside a link map NAME.map and NAME.elf.
 function(add_dos_executable name)
     cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL" "STACK_SIZE" "LIBRARIES" ${ARGN})
     if(ARG_EXCLUDE_FROM_ALL)
@@ -32,7 +51,12 @@ function(add_dos_executable name)
     target_compile_definitions(${name} PRIVATE TARGET_DOS=1)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/runtime)
     string(TOUPPER ${name} upper)
-    set(link_options -m16 -nostdlib -static -Wl,--gc-sections
+    # The link writes ELF: ld drops unreferenced sections only then (never
+    # for a binary output). objcopy keeps the loadable bytes, MZ header
+    # first, as the EXE; the ELF stays beside it as NAME.elf, with every
+    # symbol, for disassembly.
+    set(link_options ${DOS_CODE_OPTIONS} -nostdlib -static -Wl,--gc-sections
+        -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments
         -Wl,-T,${DOS_LINKER_SCRIPT} -Wl,-Map,${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
     if(ARG_STACK_SIZE)
         list(APPEND link_options -Wl,--defsym,__stack_size=${ARG_STACK_SIZE})
@@ -42,8 +66,41 @@ function(add_dos_executable name)
     set_target_properties(${name} PROPERTIES
         OUTPUT_NAME ${upper} SUFFIX ".EXE"
         LINK_DEPENDS ${DOS_LINKER_SCRIPT})
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E rename $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}.elf
+        COMMAND ${CMAKE_OBJCOPY} -O binary ${CMAKE_CURRENT_BINARY_DIR}/${name}.elf $<TARGET_FILE:${name}>
+        VERBATIM)
     if(NOT ARG_EXCLUDE_FROM_ALL)
         set_property(GLOBAL APPEND PROPERTY DOS_EXECUTABLES ${name})
         add_test(NAME mz_header.${name} COMMAND mzcheck $<TARGET_FILE:${name}>)
     endif()
+endfunction()
+
+# add_dos_size_table(TEST name [FIRST targets...] [FILES paths...]
+#                    [RESIDENT target figure_file])
+# A test that prints the size of every DOS program (FIRST ones first, then
+# each FILE, then the rest) for comparison between builds. Call it once all
+# programs are defined.
+function(add_dos_size_table)
+    cmake_parse_arguments(ARG "" "TEST" "FIRST;FILES;RESIDENT" ${ARGN})
+    get_property(programs GLOBAL PROPERTY DOS_EXECUTABLES)
+    list(REMOVE_ITEM programs ${ARG_FIRST})
+    set(args "")
+    if(ARG_RESIDENT)
+        list(GET ARG_RESIDENT 0 target)
+        list(GET ARG_RESIDENT 1 figure)
+        list(APPEND args resident $<TARGET_FILE_NAME:${target}> ${figure})
+    endif()
+    foreach(program IN LISTS ARG_FIRST)
+        list(APPEND args program $<TARGET_FILE:${program}> $<TARGET_FILE_DIR:${program}>/${program}.map)
+    endforeach()
+    foreach(path IN LISTS ARG_FILES)
+        list(APPEND args file ${path})
+    endforeach()
+    foreach(program IN LISTS programs)
+        list(APPEND args program $<TARGET_FILE:${program}> $<TARGET_FILE_DIR:${program}>/${program}.map)
+    endforeach()
+    add_test(NAME ${ARG_TEST}
+        COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/cmake/size_table.cmake ${args})
+    set_tests_properties(${ARG_TEST} PROPERTIES TIMEOUT 30)
 endfunction()

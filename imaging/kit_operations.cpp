@@ -31,13 +31,6 @@ Surface SurfaceOf(int16_t type) {
     return Surface{g.width, g.height, g.bitsPerPixel, g.planes, g.palette};
 }
 
-// Reads the header into the work area; 0, or the operation's result.
-int16_t ReadHeader(int16_t handle, uint16_t& got) {
-    int16_t n = ReadSource(handle, Kit.work, kPcxHeaderBytes);
-    if (n < 0) return kImageReadError;
-    got = uint16_t(n);
-    return kImageOk;
-}
 
 }  // namespace
 
@@ -58,13 +51,12 @@ int16_t QueryImageType(TextView fileName) {
     Kit.queried = false;
     int16_t handle = OpenPicture(fileName);
     if (handle < 0) return kImageNotPcx;
-    uint16_t got = 0;
     CriticalErrorGuard guard;
     Kit.guard = &guard;
-    ReadHeader(handle, got);
+    int16_t got = ReadSource(handle, Kit.work, kPcxHeaderBytes);
     Kit.guard = nullptr;
     ClosePicture(handle);
-    int16_t type = TypeByRules(Kit.work, got, ChipForRules());
+    int16_t type = TypeByRules(Kit.work, got < 0 ? 0 : uint16_t(got), ChipForRules());
     if (type == kImageNotPcx) return type;
     PictureFormat format;
     Kit.queried = true;
@@ -96,36 +88,22 @@ int16_t LoadImagePalette(int16_t type, TextView fileName, int16_t* paletteBuffer
     if (handle < 0) return kImageCannotOpen;
     CriticalErrorGuard guard;
     Kit.guard = &guard;
-    uint16_t got = 0;
-    int16_t result = ReadHeader(handle, got);
-    PictureFormat f;
+    // The header first, the two colour tables last, the rest for choosing
+    // the colours of a converted picture: the same colours the drawing takes.
     uint8_t* const header = Kit.work;
     uint8_t* const colours = Kit.work + Kit.workBytes - kPaletteTableBytes;
     uint8_t* const source = colours - kPaletteTableBytes;
-    uint16_t count = uint16_t(1u << (s.bitsPerPixel * s.planes));
-    if (result == kImageOk && got < kPcxHeaderBytes) result = kImageReadError;
-    if (result == kImageOk && !ReadPictureFormat(header, f)) result = kImageNotPcx;
-    if (result == kImageOk) {
-        bool reduce = NeedsReduction(f, s);
-        if (reduce && Kit.workBytes < 2 * kPaletteTableBytes + kPcxHeaderBytes + ChoiceWorkBytes(f, s))
-            result = kImageBufferTooSmall;
-        uint8_t* own = reduce ? source : colours;
-        if (result == kImageOk && !IsTrueColour(f)) {
-            bool found = f.bitsPerPixel == 8 && ReadEndPalette(handle, own);
-            SourceColours(header, f, found, own);
-        }
-        if (result == kImageOk && reduce) {
-            // The colours the drawing will choose, from the same pixels.
-            if (!SeekSource(handle, kPcxHeaderBytes, 0)) result = kImageReadError;
-            else result = TargetColours(handle, f, s, source, colours, Kit.work + kPcxHeaderBytes,
-                                        uint16_t(Kit.workBytes - 2 * kPaletteTableBytes - kPcxHeaderBytes));
-            if (result == kDecodeDataEnded) result = kImageReadError;
-            if (s.bitsPerPixel == 8 && result != kImageOk) result = kImageNoEndPalette;
-        }
-        if (result == kImageOk)
-            EncodePalette(s.palette, s.height, header, colours, count,
-                          reinterpret_cast<uint8_t*>(paletteBuffer));
-    }
+    PictureFormat f;
+    int16_t result = ReadPicture(handle, header, f);
+    if (result == kDecodeNotPcx) result = kImageReadError;  // short, or not drawable
+    if (result == kImageOk)
+        result = PictureColours(handle, header, f, s, source, colours, header + kPcxHeaderBytes,
+                                uint16_t(source - header - kPcxHeaderBytes));
+    if (result == kImageOk)
+        EncodePalette(s.palette, s.height, header, colours, uint16_t(1u << (s.bitsPerPixel * s.planes)),
+                      reinterpret_cast<uint8_t*>(paletteBuffer));
+    else if (s.bitsPerPixel == 8)
+        result = kImageNoEndPalette;
     Kit.guard = nullptr;
     ClosePicture(handle);
     return result;
@@ -138,24 +116,24 @@ int16_t ApplyPalette(const int16_t* paletteBuffer) {
     uint16_t at = NearOffset(p);
     switch (Geometry(type).palette) {
         case PaletteKind::Vga256:
-            Interrupt(0x10, kSetDacBlock, 0, 256, at);
+            VideoBios(kSetDacBlock, 0, 256, at);
             break;
         case PaletteKind::Vga16:
-            Interrupt(0x10, kSetPaletteRegisters, 0, 0, NearOffset(kIdentityAttributes));
-            Interrupt(0x10, kSetDacBlock, 0, 16, at);
+            VideoBios(kSetPaletteRegisters, 0, 0, NearOffset(kIdentityAttributes));
+            VideoBios(kSetDacBlock, 0, 16, at);
             break;
         case PaletteKind::Ega:
-            Interrupt(0x10, kSetPaletteRegisters, 0, 0, at);
+            VideoBios(kSetPaletteRegisters, 0, 0, at);
             break;
         case PaletteKind::Cga4:
-            Interrupt(0x10, kCgaColours, uint16_t(kCgaPalette << 8 | p[0]));
-            Interrupt(0x10, kCgaColours, uint16_t(kCgaBackground << 8 | p[1]));
+            VideoBios(kCgaColours, uint16_t(kCgaPalette << 8 | p[0]));
+            VideoBios(kCgaColours, uint16_t(kCgaBackground << 8 | p[1]));
             break;
         case PaletteKind::Cga2:
             // Only a CGA takes this as the foreground; an EGA or VGA BIOS
             // would change other colours.
             if (DetectAdapter() == kCgaAdapter)
-                Interrupt(0x10, kCgaColours, uint16_t(kCgaBackground << 8 | p[0]));
+                VideoBios(kCgaColours, uint16_t(kCgaBackground << 8 | p[0]));
             break;
         default:
             return kImageNoPalette;

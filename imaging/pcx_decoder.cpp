@@ -261,14 +261,20 @@ struct Carver {
 
 }  // namespace
 
+int16_t ReadPicture(int16_t handle, uint8_t* header, PictureFormat& f) {
+    int16_t got = ReadSource(handle, header, kPcxHeaderBytes);
+    if (got < 0) return kDecodeDataEnded;
+    if (got != int16_t(kPcxHeaderBytes) || !ReadPictureFormat(header, f)) return kDecodeNotPcx;
+    return kDecodeOk;
+}
+
 int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, uint8_t* work,
                     uint16_t workBytes) {
     if (workBytes < kPcxHeaderBytes) return kDecodeNoRoom;
     uint8_t* const header = work;
-    int16_t got = ReadSource(handle, header, kPcxHeaderBytes);
-    if (got < 0) return kDecodeDataEnded;
     PictureFormat f;
-    if (got != int16_t(kPcxHeaderBytes) || !ReadPictureFormat(header, f)) return kDecodeNotPcx;
+    int16_t result = ReadPicture(handle, header, f);
+    if (result != kDecodeOk) return result;
     if (x >= s.width || y >= s.height) return kDecodeOk;
 
     const uint8_t perByte = uint8_t(8 / s.bitsPerPixel);
@@ -286,19 +292,13 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     Carver carve{work, uint16_t(workBytes & ~1u)};
     uint8_t *colours = nullptr, *source = nullptr, *nearest = nullptr;
     if (reduce) {
-        // The colours first: the choice of colours decodes the picture once
-        // through all the rest of the area.
+        // The colours first: choosing them decodes the picture once through
+        // all the rest of the area.
         colours = carve.Take(kPaletteTableBytes);
         source = carve.Take(kPaletteTableBytes);
-        if (carve.left < ChoiceWorkBytes(f, s) + kSmallestReadBuffer) return kDecodeNoRoom;
-        if (!IsTrueColour(f)) {
-            bool found = f.bitsPerPixel == 8 && ReadEndPalette(handle, source);
-            SourceColours(header, f, found, source);
-        }
-        if (!SeekSource(handle, kPcxHeaderBytes, 0)) return kDecodeDataEnded;
-        int16_t result = TargetColours(handle, f, s, source, colours, work, carve.left);
+        if (!colours || !source) return kDecodeNoRoom;
+        result = PictureColours(handle, header, f, s, source, colours, work, carve.left);
         if (result != kDecodeOk) return result;
-        if (!SeekSource(handle, kPcxHeaderBytes, 0)) return kDecodeDataEnded;
         nearest = carve.Take(kColourBins);
         if (nearest) BuildNearestTable(colours, TargetFor(s).count, nearest);
     }

@@ -89,6 +89,10 @@ struct Surface {
     PaletteKind palette;
 };
 
+// Reads the 128-byte header into `header` and its format: 0; -3 when the
+// read failed; -5 when it is not a picture this kit draws.
+int16_t ReadPicture(int16_t handle, uint8_t* header, PictureFormat& f);
+
 // Reads the header and draws the picture with its upper left corner at
 // (x, y), clipped to the surface. The file stands at its start. `work` holds
 // the read buffer, the rows and, for a picture converted to fewer colours,

@@ -2,6 +2,10 @@
  * One-segment DOS executable: a 32-byte MZ header followed by the load image.
  * CS = DS = SS = the load segment (PSP + 10h); offsets start at 0.
  *
+ * The link writes ELF, so that unreferenced sections are dropped; the build
+ * copies the loadable sections by load address (objcopy -O binary), which
+ * gives exactly the header and the image.
+ *
  * The file holds exactly the header and the load image, padded to whole
  * 512-byte pages: some loaders (DOSBox among them) read whole pages and ignore
  * the last-page count, so anything appended behind the file (a document, a
@@ -11,7 +15,7 @@
  * above its stack instead of at the top of 64 KiB; a resident program keeps
  * only that much memory.
  */
-OUTPUT_FORMAT(binary)
+OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 
 HEADER_BYTES = 32;

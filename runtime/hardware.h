@@ -1,5 +1,8 @@
 // The one way to the hardware: interrupts, far memory and ports.
 // FS carries far segments; DS = ES = SS stays the program's own segment.
+// Far offsets go through 16-bit addressing (BX, SI or DI; SI, DI and CX for
+// the string instructions), which needs neither a zero-extended 32-bit
+// register nor an address-size prefix.
 #pragma once
 #include <stdint.h>
 #include "registers.h"
@@ -8,26 +11,26 @@ extern "C" void CallInterrupt(uint8_t number, Registers& regs);
 
 inline uint8_t PeekByte(uint16_t segment, uint16_t offset) {
     uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0"
-                 : "=q"(value) : "r"(segment), "r"(uint32_t{offset}) : "memory");
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%w2), %0"
+                 : "=q,q,q"(value) : "r,r,r"(segment), "b,S,D"(offset) : "memory");
     return value;
 }
 
 inline uint16_t PeekWord(uint16_t segment, uint16_t offset) {
     uint16_t value;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%k2), %0"
-                 : "=r"(value) : "r"(segment), "r"(uint32_t{offset}) : "memory");
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %0"
+                 : "=r,r,r"(value) : "r,r,r"(segment), "b,S,D"(offset) : "memory");
     return value;
 }
 
 inline void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%k1)"
-                 : : "r"(segment), "r"(uint32_t{offset}), "q"(value) : "memory");
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%w1)"
+                 : : "r,r,r"(segment), "b,S,D"(offset), "q,q,q"(value) : "memory");
 }
 
 inline void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%k1)"
-                 : : "r"(segment), "r"(uint32_t{offset}), "r"(value) : "memory");
+    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%w1)"
+                 : : "r,r,r"(segment), "b,S,D"(offset), "r,r,r"(value) : "memory");
 }
 
 // The program's own segment, for far copies to and from near buffers.
@@ -40,7 +43,7 @@ inline uint16_t DataSegment() {
 // Copies count bytes between any two segments; the ranges must not overlap.
 inline void FarCopy(uint16_t toSegment, uint16_t toOffset,
                     uint16_t fromSegment, uint16_t fromOffset, uint16_t count) {
-    uint32_t di = toOffset, si = fromOffset, cx = count;
+    uint16_t di = toOffset, si = fromOffset, cx = count;
     asm volatile("pushw %%ds\n\tpushw %%es\n\t"
                  "movw %w3, %%es\n\tmovw %w4, %%ds\n\t"
                  "rep movsb\n\t"
@@ -52,7 +55,7 @@ inline void FarCopy(uint16_t toSegment, uint16_t toOffset,
 // Word copy, for text screens: each cell is written whole.
 inline void FarCopyWords(uint16_t toSegment, uint16_t toOffset,
                          uint16_t fromSegment, uint16_t fromOffset, uint16_t words) {
-    uint32_t di = toOffset, si = fromOffset, cx = words;
+    uint16_t di = toOffset, si = fromOffset, cx = words;
     asm volatile("pushw %%ds\n\tpushw %%es\n\t"
                  "movw %w3, %%es\n\tmovw %w4, %%ds\n\t"
                  "rep movsw\n\t"
@@ -74,7 +77,7 @@ inline void FarCopyDwords(uint16_t toSegment, uint16_t toOffset,
 }
 
 inline void FarFillWords(uint16_t segment, uint16_t offset, uint16_t value, uint16_t words) {
-    uint32_t di = offset, cx = words;
+    uint16_t di = offset, cx = words;
     asm volatile("pushw %%es\n\tmovw %w2, %%es\n\trep stosw\n\tpopw %%es"
                  : "+D"(di), "+c"(cx) : "r"(segment), "a"(value) : "memory");
 }

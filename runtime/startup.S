@@ -12,33 +12,28 @@
     .section .startup, "ax"
     .globl _start
 _start:
-    cli
+    /* DOS loaded SS:SP from the header: SS = CS, SP the top of the segment
+       (0 for a full one: it wraps to FFFEh on the first push). Only the
+       high half of ESP is unknown. */
+    movzwl %sp, %esp
     movw %cs, %ax
-    movw %ax, %ss
-    movl $__stack_top, %esp         /* 0x10000 wraps to 0 on the first push */
-    andl $0xFFFF, %esp
-    sti
     movw %es, %dx                   /* DOS leaves ES = DS = the PSP */
     movw %ax, %ds
     movw %ax, %es
     cld
-    movl $__bss_start, %edi
-    movl $__bss_end, %ecx
-    subl %edi, %ecx
-    xorl %eax, %eax
+    movw $__bss_start, %di
+    movw $__bss_end, %cx
+    subw %di, %cx
+    xorb %al, %al
     rep stosb
     movw %dx, RuntimePspSegment     /* in .bss: stored after the clear */
-    xorl %ebx, %ebx
-    xorl %esi, %esi
-    xorl %edi, %edi
-    xorl %ebp, %ebp
     calll ProgramMain
     movb $0x4C, %ah                 /* end with the return code in AL */
     int $0x21
 1:  hlt
     jmp 1b
 
-    .text
+    .section .text.CallInterrupt, "ax"
 /*
  * void CallInterrupt(uint8_t number, Registers& regs)
  *
@@ -52,32 +47,35 @@ CallInterrupt:
     pushal
     pushw %ds
     pushw %es
-    movzbl %al, %eax                /* number */
-    movl %edx, %ebx                 /* regs */
-    pushl %ebx                      /* regs pointer for afterwards */
-    shll $2, %eax
+    /* The image is a near address: 16-bit addressing through BX reaches
+       it without address-size prefixes. */
+    movw %dx, %bx                   /* regs */
+    pushw %bx                       /* regs pointer for afterwards */
+    xorb %ah, %ah                   /* number */
+    shlw $2, %ax
+    movw %ax, %si
     xorw %dx, %dx
     movw %dx, %fs
-    pushl %fs:(%eax)                /* copy of the vector: offset, segment */
+    pushl %fs:(%si)                 /* copy of the vector: offset, segment */
     /* FLAGS image: the caller's status flags, our IF and DF. */
     pushfw
     popw %dx
     andw $0xF72A, %dx
-    movw 18(%ebx), %ax
+    movw 18(%bx), %ax
     andw $0x08D5, %ax               /* CF PF AF ZF SF OF */
     orw %ax, %dx
     pushw %dx                       /* the image the handler returns to */
     andw $0xFCFF, %dx               /* a handler starts with IF and TF clear */
     pushw %dx
-    movw 0(%ebx), %ax
-    movw 4(%ebx), %cx
-    movw 6(%ebx), %dx
-    movw 8(%ebx), %si
-    movw 10(%ebx), %di
-    movw 12(%ebx), %bp
-    movw 16(%ebx), %es
-    pushw 14(%ebx)
-    movw 2(%ebx), %bx
+    movw 0(%bx), %ax
+    movw 4(%bx), %cx
+    movw 6(%bx), %dx
+    movw 8(%bx), %si
+    movw 10(%bx), %di
+    movw 12(%bx), %bp
+    movw 16(%bx), %es
+    pushw 14(%bx)
+    movw 2(%bx), %bx
     popw %ds
     popfw
     /* Emulate "int": push CS and IP below the FLAGS image and jump through
@@ -90,18 +88,18 @@ CallInterrupt:
     pushw %bx
     movw %ss, %bx
     movw %bx, %ds
-    movl 10(%esp), %ebx             /* regs pointer, above bx ds flags vector */
-    popw 2(%ebx)
-    popw 14(%ebx)
-    popw 18(%ebx)
-    movw %ax, 0(%ebx)
-    movw %cx, 4(%ebx)
-    movw %dx, 6(%ebx)
-    movw %si, 8(%ebx)
-    movw %di, 10(%ebx)
-    movw %bp, 12(%ebx)
-    movw %es, 16(%ebx)
-    addl $8, %esp                   /* vector copy and regs pointer */
+    movw 10(%esp), %bx              /* regs pointer, above bx ds flags vector */
+    popw 2(%bx)
+    popw 14(%bx)
+    popw 18(%bx)
+    movw %ax, 0(%bx)
+    movw %cx, 4(%bx)
+    movw %dx, 6(%bx)
+    movw %si, 8(%bx)
+    movw %di, 10(%bx)
+    movw %bp, 12(%bx)
+    movw %es, 16(%bx)
+    addl $6, %esp                   /* vector copy and regs pointer */
     popw %es
     popw %ds
     popal
@@ -109,6 +107,7 @@ CallInterrupt:
     retl
 
 /* GCC may emit calls to these four for block moves and clears. */
+    .section .text.memcpy, "ax"
     .globl memcpy
 memcpy:                             /* eax = to, edx = from, ecx = count */
     pushl %esi
@@ -121,6 +120,7 @@ memcpy:                             /* eax = to, edx = from, ecx = count */
     popl %esi
     retl
 
+    .section .text.memmove, "ax"
     .globl memmove
 memmove:
     pushl %esi
@@ -138,6 +138,7 @@ memmove:
     popl %esi
     retl
 
+    .section .text.memset, "ax"
     .globl memset
 memset:                             /* eax = to, edx = byte, ecx = count */
     pushl %edi
@@ -149,6 +150,7 @@ memset:                             /* eax = to, edx = byte, ecx = count */
     popl %edi
     retl
 
+    .section .text.memcmp, "ax"
     .globl memcmp
 memcmp:
     pushl %esi

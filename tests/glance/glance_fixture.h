@@ -21,29 +21,36 @@ inline const std::filesystem::path kArtefacts = ARTEFACT_DIR;
 inline const std::filesystem::path kGuests = GUEST_DIR;
 
 // Offset of a symbol in GLANCE's segment, from its link map: a global's own
-// line, or the line after a section named for a static.
+// line, or the line after the section the link gave a static of that
+// (mangled) name. The whole program is optimised at link time, so a symbol
+// may vanish or be renamed: either, or two candidates, fail the test.
 inline uint16_t GlanceSymbol(const std::string& name) {
     static std::map<std::string, uint16_t> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::ifstream map(kGlanceMap);
     std::vector<std::string> lines;
     for (std::string line; std::getline(map, line);) lines.push_back(line);
+    std::map<uint16_t, std::string> found;  // offset, the line that gave it
     for (size_t i = 0; i < lines.size(); ++i) {
         std::istringstream words(lines[i]);
         std::vector<std::string> w;
         for (std::string s; words >> s;) w.push_back(s);
         bool global = w.size() >= 2 && w[0].rfind("0x", 0) == 0 && w[1] == name;
-        bool section = w.size() == 1 && w[0].size() > name.size() &&
+        bool section = w.size() == 1 && w[0].size() > name.size() && w[0][0] == '.' &&
                        w[0].compare(w[0].size() - name.size(), name.size(), name) == 0 && i + 1 < lines.size();
-        if (global) return cache[name] = uint16_t(std::stoul(w[0], nullptr, 16));
+        if (global) found[uint16_t(std::stoul(w[0], nullptr, 16))] = lines[i];
         if (section) {
             std::istringstream next(lines[i + 1]);
             std::string address;
             next >> address;
-            return cache[name] = uint16_t(std::stoul(address, nullptr, 16));
+            if (address.rfind("0x", 0) == 0) found[uint16_t(std::stoul(address, nullptr, 16))] = w[0];
         }
     }
-    ADD_FAILURE() << "no symbol " << name << " in " << kGlanceMap;
+    if (found.size() == 1) return cache[name] = found.begin()->first;
+    std::string candidates;
+    for (const auto& [offset, line] : found) candidates += "\n  " + line;
+    ADD_FAILURE() << (found.empty() ? "no symbol " : "more than one symbol ") << name << " in " << kGlanceMap
+                  << candidates;
     return 0;
 }
 

@@ -122,6 +122,10 @@ TEST_F(GlanceRules, ReleaseCodeOfTheHotKeyIsNoHotKey) {
 TEST_F(GlanceRules, PreviousIdleHandlerSeesEveryInterrupt28h) {
     StartGlance();
     StartVictim("K");  // waits in BIOS function 00h: GLANCE issues interrupt 28h
+    // Both ends of the count at the victim's empty key poll, which follows a
+    // finished interrupt 28h: a tick can fall between an INT 28h and the
+    // handler it reaches.
+    Continue(testpc::Until::KeyWait());
     uint64_t issued = pc().IntInstructions(0x28), reached = pc().InterruptsIssued(0x28);
     Ticks(3);
     pc().PressKeys("Alt+V");
@@ -131,6 +135,7 @@ TEST_F(GlanceRules, PreviousIdleHandlerSeesEveryInterrupt28h) {
     Keys("Esc");
     ASSERT_FALSE(PickerShown());
     Ticks(3);
+    Continue(testpc::Until::KeyWait());
     issued = pc().IntInstructions(0x28) - issued;
     reached = pc().InterruptsIssued(0x28) - reached;
     EXPECT_GT(issued, 3u);
@@ -229,7 +234,9 @@ TEST_F(GlanceRules, NoPopupDuringACriticalError) {
         ASSERT_NE(m.Stdout().find("Abort, Retry, Fail?"), std::string::npos) << m.Stdout();
         ASSERT_EQ(m.CriticalErrorFlag(), 1);
         m.PressKeys("Alt+V");
-        m.Run(testpc::Until::Ticks(25));
+        // 18 counted ticks; those that land inside the BIOS's key wait (one
+        // in three here) do not count.
+        m.Run(testpc::Until::Ticks(36));
         EXPECT_EQ(m.ReadByte(glance, GlanceSymbol("PopupActive")), 0) << m.ScreenUtf8();
         EXPECT_EQ(m.ReadWord(glance, GlanceSymbol("RequestTicks")), 0) << "expired meanwhile";
         m.PressKeys("F");

@@ -118,6 +118,7 @@ constexpr TypeCase kRows[] = {
     {"ET3000 800x600x256", Adapter::Tseng, "D13.PCX", 13, 13, 0x30, 0, Et3000},
     {"ET3000 640x480x256", Adapter::Tseng, "D12.PCX", 12, 12, 0x2E, 0, Et3000},
     {"Paradise 800x600x16", Adapter::Paradise, "D10.PCX", 14, 14, 0x58, 0},
+    {"Paradise 800x600x2", Adapter::Paradise, "D15.PCX", 15, 15, 0x59, 0},
     {"Paradise 640x400x256", Adapter::Paradise, "D16.PCX", 16, 16, 0x5E, 0},
     {"Paradise 640x480x256", Adapter::Paradise, "D12.PCX", 17, 17, 0x5F, 0},
     {"Paradise found by VGA=", Adapter::Paradise, "D12.PCX", 17, 17, 0x5F, 0, ParadiseSignatureOnly},
@@ -130,6 +131,7 @@ constexpr TypeCase kRows[] = {
     {"Tseng 256 colours on a VGA", Adapter::VgaColour, "D12.PCX", 12, 8, 0x13, 0},
     {"Tseng 16 colours on a VGA", Adapter::VgaColour, "D10.PCX", 10, 7, 0x12, 0},
     {"Tseng 2 colours on a VGA", Adapter::VgaColour, "D15.PCX", 10, 7, 0x12, 0},
+    {"640x400 without Paradise or Video7", Adapter::Tseng, "D16.PCX", 12, 12, 0x2E, 0},
     {"resolution 0 on Tseng", Adapter::Tseng, "RES0.PCX", 12, 12, 0x2E, 0},
     // Resolution fields 0 and 300 dpi: the second pass.
     {"resolution 0", Adapter::VgaColour, "RES0.PCX", 12, 8, 0x13, 0},
