@@ -59,6 +59,11 @@ struct Case {
     size_t file;
 };
 
+// For gtest's listing: the case by its name, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.display->name << " " << HostileFiles()[c.file].name;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     std::string file = HostileFiles()[info.param.file].name;
     file = file.substr(0, file.find('.'));
