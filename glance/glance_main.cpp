@@ -10,6 +10,20 @@
 #include "show_image.h"
 #include "xfile.h"
 
+extern "C" char __setup_start[], __setup_end[];
+
+// Start-up only: laid over the kit work area once GLANCE stays resident.
+#define STARTUP_ONLY __attribute__((section(".setup.text"), noinline))
+#define STARTUP_TEXT(name, text) __attribute__((section(".setup.rodata"))) constexpr char name[] = text
+
+namespace {
+STARTUP_TEXT(kOldDos, "GLANCE cannot run on this version of DOS.");
+STARTUP_TEXT(kNoBufferMemory, "GLANCE: not enough memory for its screen buffer; not installed.");
+STARTUP_TEXT(kSameKeyResident, "GLANCE with this hot key is already resident.");
+STARTUP_TEXT(kBannerStart, "GLANCE (c) The GLANCE authors - press ");
+STARTUP_TEXT(kBannerEnd, " to activate");
+}  // namespace
+
 namespace {
 constexpr uint16_t kScreenBytes = 4000;  // 80 x 25 cells
 constexpr uint16_t kScreenBufferParagraphs = kScreenBytes / 16 + 1;
@@ -48,7 +62,8 @@ static_assert(sizeof(KitWork) == kKitWorkBytes, "the rows beyond end the work ar
 static_assert(kListingEntries >= 1025, "room for 1,024 names and the work entry");
 
 int16_t PaletteBuffer[kPaletteWords];
-KitWork KitWorkArea;
+// Holds the start-up code until the first pop-up clears it.
+__attribute__((section(".bss.setup_area.KitWorkArea"))) KitWork KitWorkArea;
 
 namespace {
 // At a fixed place, so every start with the same hot key finds a resident
@@ -89,7 +104,13 @@ void PlaceCursor(uint8_t page, CursorPlace at) {
     CallInterrupt(0x10, regs);
 }
 
-void Say(TextView line) {
+STARTUP_ONLY void ComposeBanner(TextView keyName) {
+    Banner.Clear();
+    const TextView parts[] = {Literal(kBannerStart), keyName, Literal(kBannerEnd)};
+    for (TextView part : parts) Banner.Append(part);
+}
+
+STARTUP_ONLY void Say(TextView line) {
     WriteHandle(1, line);
     WriteHandle(1, Literal("\r\n"));
 }
@@ -169,6 +190,8 @@ extern "C" void PopupBody() {
         PopDown();
     }
     SetTypeAheadAside();
+    // Nothing of the start-up code laid over the work area outlives it.
+    __builtin_memset(__setup_start, 0, uint16_t(__setup_end - __setup_start));
     TextGeometry geometry = ReadGeometry();
     ScreenArea area = ActivePageArea(geometry);
     uint8_t page = ActivePageNumber();
@@ -188,11 +211,11 @@ extern "C" void PopupBody() {
     PopDown();
 }
 
-extern "C" int ProgramMain() {
+extern "C" STARTUP_ONLY int ProgramMain() {
     OwnPsp = ProgramPsp();
     DosVersion = CallDos(0x3000).ax;
     if (uint8_t(DosVersion) == 2 && LocateCriticalFlag() == 0) {
-        Say(Literal("GLANCE cannot run on this version of DOS."));
+        Say(Literal(kOldDos));
         return 1;
     }
     Registers shrink;
@@ -202,9 +225,7 @@ extern "C" int ProgramMain() {
     CallInterrupt(0x21, shrink);
 
     const HotKeyChoice& key = ChooseHotKey(CommandTail());
-    Banner.Assign(Literal("GLANCE (c) The GLANCE authors - press "));
-    Banner.Append(key.name);
-    Banner.Append(Literal(" to activate"));
+    ComposeBanner(key.name);
 
     CursorPlace cursor = ReadCursor();
     WriteHandle(1, Literal("\r\n"));
@@ -213,14 +234,14 @@ extern "C" int ProgramMain() {
 
     Registers buffer = CallDos(0x4800, kScreenBufferParagraphs);
     if (buffer.Carry()) {
-        Say(Literal("GLANCE: not enough memory for its screen buffer; not installed."));
+        Say(Literal(kNoBufferMemory));
         return 1;
     }
     ScreenBuffer = buffer.ax;
     ScreenSegment = PeekByte(0x40, 0x63) == kMonochromeCrtcLow ? kMonochromeScreen : kColourScreen;
 
     if (Install(key.hotKey, Banner.text, Banner.length) != kInstalled) {
-        Say(Literal("GLANCE with this hot key is already resident."));
+        Say(Literal(kSameKeyResident));
         return 1;
     }
     KeepResident(Banner.text, Banner.length, ResidentParagraphs());

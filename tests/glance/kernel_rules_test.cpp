@@ -148,6 +148,9 @@ TEST_F(GlanceRules, PreviousIdleHandlerSeesEveryInterrupt28h) {
 TEST_F(GlanceRules, BiosKeyWaitInsideABusyDosIsNoIdle) {
     StartGlance();
     StartVictim("K");
+    // In the key wait, not in one of the victim's DOS calls, whose end
+    // would put InDOS back.
+    Continue(testpc::Until::KeyWait());
     SetInDos(1);
     uint64_t idle = pc().IntInstructions(0x28);
     Keys("Alt+V", 30);

@@ -171,6 +171,34 @@ TEST_F(ShowImageTest, KeyCodeZeroDoesNotEndTheWait) {
 }
 
 
+// The start-up code lies over the kit work area and is gone once GLANCE is
+// resident: poisoned there (invalid opcodes, no character of a name), the
+// pop-ups still list, show a picture converted through the whole work area
+// and come back; the first pop-up leaves none of those bytes behind.
+TEST_F(ShowImageTest, StartUpCodeOverTheWorkAreaIsNeverUsedAfterInstalling) {
+    config.adapter = Adapter::EgaColour;
+    StartWithPicture("T24.PCX");
+    const uint16_t start = GlanceSymbol("__setup_start"), end = GlanceSymbol("__setup_end");
+    const uint16_t area = GlanceSymbol("KitWorkArea");
+    ASSERT_GT(end, start) << "no start-up code laid over the work area";
+    ASSERT_GE(start, area);
+    ASSERT_LE(end, area + 16002) << "beyond the listing's part of the work area";
+    const uint32_t at = testpc::Machine::Linear(glanceSegment, start);
+    const size_t bytes = size_t(end - start);
+    pc().WriteBytes(at, std::vector<uint8_t>(bytes, 0xFF));
+    Keys("Alt+V", 12);
+    ASSERT_TRUE(PickerShown()) << pc().ScreenUtf8();
+    Keys("Esc", 8);
+    ASSERT_FALSE(PickerShown());
+    std::vector<uint8_t> left = pc().ReadBytes(at, bytes);
+    EXPECT_EQ(std::count(left.begin(), left.end(), uint8_t(0xFF)), 0) << "stale start-up bytes";
+    PickIt();
+    ASSERT_TRUE(pc().GraphicsShown()) << pc().ScreenUtf8();
+    EXPECT_EQ(pc().VideoMode(), 0x0D);
+    Keys("Space", 8);
+    ExpectProgramBack();
+}
+
 // A program with 43 or 50 rows gets all of them back after a picture, in
 // the same text mode and font.
 TEST_F(ShowImageTest, TallTextScreenComesBackWhole) {
