@@ -23,6 +23,7 @@ struct KitState {
     uint8_t textMode = 0xFF;  // FFh: none recorded
     uint8_t textFontHeight = 0;
     uint8_t textRows = 25;
+    uint16_t textCursorShape = 0x0607;  // start line << 8 | end line, as INT 10h AH=01h takes it
     CriticalErrorGuard* guard = nullptr;  // while an operation reads a file
 };
 extern KitState Kit;

@@ -19,6 +19,9 @@ constexpr uint16_t kVideoBios = 0xC000;
 constexpr uint16_t kParadiseSignatureAt = 0x007D;  // "VGA="
 constexpr uint16_t kParadiseNameWithin = 500;      // "PARADISE" starts in these bytes
 constexpr uint16_t kBiosFontHeight = 0x0085;
+constexpr uint16_t kBiosCursorShape = 0x0060;  // end line, then start line
+constexpr uint16_t kCursorShapeBits = 0x3F1F;  // start line with the hide bit, end line
+constexpr uint16_t kSetCursorShape = 0x0100;
 constexpr uint16_t kLoad8x8Font = 0x1112, kSelectScanLines = 0x1200, kDisplayCombination = 0x1A00;
 constexpr uint8_t kScanLines350 = 0x01, kScanLinesFunction = 0x30;
 
@@ -96,6 +99,8 @@ void RecordTextMode() {
     Kit.textMode = mode;
     Kit.textRows = 25;
     Kit.textFontHeight = 0;
+    // A mode set (and a font load) gives the cursor the BIOS's own shape.
+    Kit.textCursorShape = PeekWord(kBiosDataSegment, kBiosCursorShape) & kCursorShapeBits;
     if (EgaAnswers()) {
         Kit.textRows = uint8_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1);
         Kit.textFontHeight = PeekByte(kBiosDataSegment, kBiosFontHeight);
@@ -111,6 +116,7 @@ void RestoreTextMode() {
     if (vga && Kit.textRows <= 43) VideoBios(kSelectScanLines | kScanLines350, kScanLinesFunction);
     VideoBios(mode);
     if (smallFont) VideoBios(kLoad8x8Font);
+    VideoBios(kSetCursorShape, 0, Kit.textCursorShape);
 }
 
 }  // namespace

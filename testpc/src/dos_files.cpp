@@ -501,16 +501,18 @@ void Machine::Impl::DosFind(bool first) {
     }
     const uint16_t index = first ? 0 : Rw(d + 13);
     // Entries in directory order; a subdirectory starts with "." and "..".
-    std::vector<std::pair<std::string, FileEntry>> entries;
+    // Pointers, not copies: a search step must not copy every file's data.
+    std::vector<std::pair<std::string, const FileEntry*>> entries;
+    FileEntry dot;
+    dot.attributes = attr::kDirectory;
     if (dir != "\\") {
-        FileEntry dot;
-        dot.attributes = attr::kDirectory;
-        entries.push_back({".", dot});
-        entries.push_back({"..", dot});
+        entries.push_back({".", &dot});
+        entries.push_back({"..", &dot});
     }
-    for (auto& [name, entry] : fs.List(dir)) entries.push_back({name, *entry});
+    for (auto& [name, entry] : fs.List(dir)) entries.push_back({name, entry});
     for (size_t i = index; i < entries.size(); ++i) {
-        const auto& [name, e] = entries[i];
+        const std::string& name = entries[i].first;
+        const FileEntry& e = *entries[i].second;
         bool label = e.attributes & attr::kVolume;
         if (label ? !(mask & attr::kVolume) || dir != "\\" : mask == attr::kVolume) continue;
         if (!label && (e.attributes & (attr::kHidden | attr::kSystem | attr::kDirectory) & ~mask)) continue;
