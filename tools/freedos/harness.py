@@ -309,6 +309,13 @@ class FreeDos:
                 # hook may read port 60h and leave the byte for the BIOS.
                 # Without this QEMU hands the next byte to the second read.
                 "-global", "i8042.kbd-throttle=on",
+                # Guest time from the count of guest instructions (kept near
+                # real time), not from the host's clock: a loaded host that
+                # holds QEMU's CPU thread up between two reads of port 60h
+                # can no longer let that 1 ms pass in between (the second
+                # byte of a grey key then went to the BIOS in the first's
+                # place).
+                "-icount", "shift=auto",
                 # Every byte QEMU's keyboard queues and every byte the guest
                 # takes from it: how the harness knows a key was taken.
                 "-D", self.trace_path,
