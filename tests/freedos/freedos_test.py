@@ -117,10 +117,10 @@ def popup_at_prompt(args):
         before, cursor = dos.cells(), dos.cursor()
         dos.send_keys(["alt-v"])
         wait_picker(dos)
-        listed = [r[61:75] for r in dos.screen_rows()[2:12]]
-        for name in ("GLANCE.EXE", "PICTURE.PCX", "COMMAND.COM"):
-            check(any(name in line for line in listed),
-                  "%s not listed: %r" % (name, listed))
+        names = ("GLANCE.EXE", "PICTURE.PCX", "COMMAND.COM")
+        wait_rows(dos, lambda rows: all(any(n in r[61:75] for r in rows[2:12])
+                                        for n in names),
+                  "picker listing %s" % ", ".join(names))
         dos.screendump(os.path.join(dos.dir, "picker.png"))
         close_picker(dos)
         deadline = time.monotonic() + 10
@@ -257,13 +257,13 @@ def leaflet(args):
     with boot(args, ["LEAFLET"], files=[args.leaflet]) as dos:
         dos.wait_text("PAGE:1/")
         manual = open(args.manual, "rb").read().decode("cp437").split("\r\n")
-        check(dos.screen_rows()[1].rstrip() == manual[0].rstrip(),
-              "page 1 does not start with the manual's first line")
+        # The page field may stand before the page is drawn to its end.
+        wait_rows(dos, lambda rows: rows[1].rstrip() == manual[0].rstrip(),
+                  "page 1 starting with the manual's first line")
         dos.send_keys(["pgdn"])
-        dos.wait_text("PAGE:2/")
-        rows = dos.screen_rows()
-        check([r.rstrip() for r in rows[1:25]] == [l.rstrip() for l in manual[24:48]],
-              "page 2 is not lines 25 to 48 of the manual")
+        wait_rows(dos, lambda rows: "PAGE:2/" in rows[0] and
+                  [r.rstrip() for r in rows[1:25]] == [l.rstrip() for l in manual[24:48]],
+                  "page 2 showing lines 25 to 48 of the manual")
         dos.send_keys(["f3", "down", "down", "down", "down", "f4", "f2"])
         expected = b" \b" + b"".join(l.rstrip().encode("cp437") + b"\r\n"
                                       for l in manual[24:29])
@@ -277,6 +277,19 @@ def leaflet(args):
         dos.send_keys(["esc"])
         dos.wait_prompt()
         check_no_crash(dos)
+
+
+def wait_rows(dos, condition, what, timeout=30.0):
+    """Waits until condition(screen rows) holds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        rows = dos.screen_rows()
+        if condition(rows):
+            return rows
+        if time.monotonic() > deadline:
+            raise harness.Failure("no %s after %.0f s; the screen:\n%s"
+                                  % (what, timeout, dos.screen_text()))
+        time.sleep(0.1)
 
 
 def boot(args, autoexec, files=None, **options):

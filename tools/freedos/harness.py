@@ -512,11 +512,23 @@ class FreeDos:
 
     def _keyboard_state(self):
         status, irr, imr, isr = self._controller_and_pic()
-        return ("controller output buffer %s, IRQ 1 %s%s%s" % (
+        return ("controller output buffer %s, IRQ 1 %s%s%s, the CPU at %s" % (
             "full" if status & 0x01 else "empty",
             "masked" if imr & 0x02 else "unmasked",
             ", requested" if irr & 0x02 else "",
-            ", in service" if isr & 0x02 else ""))
+            ", in service" if isr & 0x02 else "", self.cpu_place()))
+
+    def cpu_place(self):
+        """Where the guest's CPU is: CS:IP and whether interrupts are on."""
+        regs = self.monitor_command("info registers")
+        cs = re.search(r"CS =([0-9a-f]+)", regs)
+        eip = re.search(r"EIP=([0-9a-f]+)", regs)
+        flags = re.search(r"EFL=([0-9a-f]+)", regs)
+        if not (cs and eip and flags):
+            return "(unknown)"
+        return "%04X:%04X (interrupts %s)" % (
+            int(cs.group(1), 16), int(eip.group(1), 16) & 0xFFFF,
+            "on" if int(flags.group(1), 16) & 0x200 else "off")
 
     def _wait_keyboard_buffer_room(self, what, deadline):
         """A press into a full BIOS keyboard buffer would be dropped (with a
