@@ -107,15 +107,18 @@ HookTableEnd:
 /* ---- Keyboard interrupt 09h ----------------------------------------- */
     .globl KeyboardHandler, AckKeyboard, TimerHandler, IdleHandler
     .globl TimerServed, IdleServed
+/* The key goes on with interrupts still disabled, as the CPU entered: the
+   handler below may be DOS's stack switcher, which a nested IRQ would
+   catch halfway. */
 KeyboardHandler:
-    sti
     pushw %ax
     inb $0x60, %al                  /* stays in the port for the BIOS */
     cmpb %cs:HotKeyScan, %al
     popw %ax
     je 1f
     ljmpw *%cs:Old09
-1:  pushw %ax
+1:  sti
+    pushw %ax
     movb $0x02, %ah                 /* shift state */
     int $0x16
     andb $0x0F, %al                 /* Shift, Ctrl, Alt; not the locks */
@@ -126,6 +129,7 @@ KeyboardHandler:
     popw %ax
     iret
 2:  popw %ax
+    cli
     ljmpw *%cs:Old09
 
 /* Acknowledges the key at the keyboard port and ends the interrupt.
