@@ -26,7 +26,6 @@ import socket
 import struct
 import subprocess
 import tempfile
-import threading
 import time
 import zlib
 
@@ -242,7 +241,6 @@ class FreeDos:
         self.process = None
         self.monitor = None
         self.keyboard = None
-        self._lock = threading.Lock()  # one QMP exchange at a time
         self._dump_count = 0
 
     # ---- lifetime ----------------------------------------------------------
@@ -365,8 +363,7 @@ class FreeDos:
             return
         if self.process.poll() is None and self.monitor is not None:
             try:
-                with self._lock:
-                    self.monitor.sendall(b'{"execute": "quit"}\n')
+                self.monitor.sendall(b'{"execute": "quit"}\n')
             except OSError:
                 pass
         try:
@@ -412,15 +409,14 @@ class FreeDos:
         request = {"execute": command}
         if arguments:
             request["arguments"] = arguments
-        with self._lock:
-            self.monitor.sendall(json.dumps(request).encode() + b"\n")
-            while True:
-                message = self._receive()
-                if "return" in message:
-                    return message["return"]
-                if "error" in message:
-                    raise Failure("QEMU refused %s: %s" % (
-                        command, message["error"].get("desc", message)))
+        self.monitor.sendall(json.dumps(request).encode() + b"\n")
+        while True:
+            message = self._receive()
+            if "return" in message:
+                return message["return"]
+            if "error" in message:
+                raise Failure("QEMU refused %s: %s" % (
+                    command, message["error"].get("desc", message)))
 
     def monitor_command(self, line):
         """Runs one human monitor command ('info pic', 'xp /4xb 0x41a') and
