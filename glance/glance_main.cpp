@@ -3,10 +3,26 @@
 #include "hardware.h"
 #include "hot_key.h"
 #include "pick_list.h"
+#include "popup_guard.h"
 #include "program.h"
 #include "resident_kernel.h"
 #include "screen.h"
+#include "show_image.h"
 #include "xfile.h"
+
+extern "C" char __setup_start[], __setup_end[];
+
+// Start-up only: laid over the kit work area once GLANCE stays resident.
+#define STARTUP_ONLY __attribute__((section(".setup.text"), noinline))
+#define STARTUP_TEXT(name, text) __attribute__((section(".setup.rodata"))) constexpr char name[] = text
+
+namespace {
+STARTUP_TEXT(kOldDos, "GLANCE cannot run on this version of DOS.");
+STARTUP_TEXT(kNoBufferMemory, "GLANCE: not enough memory for its screen buffer; not installed.");
+STARTUP_TEXT(kSameKeyResident, "GLANCE with this hot key is already resident.");
+STARTUP_TEXT(kBannerStart, "GLANCE (c) The GLANCE authors - press ");
+STARTUP_TEXT(kBannerEnd, " to activate");
+}  // namespace
 
 namespace {
 constexpr uint16_t kScreenBytes = 4000;  // 80 x 25 cells
@@ -46,7 +62,8 @@ static_assert(sizeof(KitWork) == kKitWorkBytes, "the rows beyond end the work ar
 static_assert(kListingEntries >= 1025, "room for 1,024 names and the work entry");
 
 int16_t PaletteBuffer[kPaletteWords];
-KitWork KitWorkArea;
+// Holds the start-up code until the first pop-up clears it.
+__attribute__((section(".bss.setup_area.KitWorkArea"))) KitWork KitWorkArea;
 
 namespace {
 // At a fixed place, so every start with the same hot key finds a resident
@@ -87,7 +104,13 @@ void PlaceCursor(uint8_t page, CursorPlace at) {
     CallInterrupt(0x10, regs);
 }
 
-void Say(TextView line) {
+STARTUP_ONLY void ComposeBanner(TextView keyName) {
+    Banner.Clear();
+    const TextView parts[] = {Literal(kBannerStart), keyName, Literal(kBannerEnd)};
+    for (TextView part : parts) Banner.Append(part);
+}
+
+STARTUP_ONLY void Say(TextView line) {
     WriteHandle(1, line);
     WriteHandle(1, Literal("\r\n"));
 }
@@ -161,6 +184,14 @@ void ClearScreen(TextGeometry geometry, uint8_t page) {
 // Ctrl-C during the pop-up reaches IgnoreBreak: the kernel sets it as the
 // INT 23h handler around the whole activation.
 extern "C" void PopupBody() {
+    // Clearing a graphics screen would destroy the program's picture.
+    if (!TextScreenShowing()) {
+        Beep();
+        PopDown();
+    }
+    SetTypeAheadAside();
+    // Nothing of the start-up code laid over the work area outlives it.
+    __builtin_memset(__setup_start, 0, uint16_t(__setup_end - __setup_start));
     TextGeometry geometry = ReadGeometry();
     ScreenArea area = ActivePageArea(geometry);
     uint8_t page = ActivePageNumber();
@@ -169,22 +200,22 @@ extern "C" void PopupBody() {
     ClearScreen(geometry, page);
     FilePicker(chosenName, closingKey, KitWorkArea.parts.listing, kListingEntries);
     if (closingKey != kEscape) {
-        // The image display joins here: ShowImage(chosenName, PaletteBuffer,
-        // KitWorkArea.words) once the imaging kit is linked.
+        ShowImage(chosenName.View(), PaletteBuffer, KitWorkArea.words);
     }
     // The picture may have changed the mode and with it the rows.
     geometry = ReadGeometry();
     ClearScreen(geometry, page);
     CopyScreen(area, false);
     PlaceCursor(ActivePageNumber(), cursor);
+    PutTypeAheadBack();
     PopDown();
 }
 
-extern "C" int ProgramMain() {
+extern "C" STARTUP_ONLY int ProgramMain() {
     OwnPsp = ProgramPsp();
     DosVersion = CallDos(0x3000).ax;
     if (uint8_t(DosVersion) == 2 && LocateCriticalFlag() == 0) {
-        Say(Literal("GLANCE cannot run on this version of DOS."));
+        Say(Literal(kOldDos));
         return 1;
     }
     Registers shrink;
@@ -194,9 +225,7 @@ extern "C" int ProgramMain() {
     CallInterrupt(0x21, shrink);
 
     const HotKeyChoice& key = ChooseHotKey(CommandTail());
-    Banner.Assign(Literal("GLANCE (c) The GLANCE authors - press "));
-    Banner.Append(key.name);
-    Banner.Append(Literal(" to activate"));
+    ComposeBanner(key.name);
 
     CursorPlace cursor = ReadCursor();
     WriteHandle(1, Literal("\r\n"));
@@ -205,14 +234,14 @@ extern "C" int ProgramMain() {
 
     Registers buffer = CallDos(0x4800, kScreenBufferParagraphs);
     if (buffer.Carry()) {
-        Say(Literal("GLANCE: not enough memory for its screen buffer; not installed."));
+        Say(Literal(kNoBufferMemory));
         return 1;
     }
     ScreenBuffer = buffer.ax;
     ScreenSegment = PeekByte(0x40, 0x63) == kMonochromeCrtcLow ? kMonochromeScreen : kColourScreen;
 
     if (Install(key.hotKey, Banner.text, Banner.length) != kInstalled) {
-        Say(Literal("GLANCE with this hot key is already resident."));
+        Say(Literal(kSameKeyResident));
         return 1;
     }
     KeepResident(Banner.text, Banner.length, ResidentParagraphs());

@@ -48,6 +48,7 @@ CriticalErrorPointer: .word 0, 0
     .set Old28, SavedVectors + 10 * 4
 
     .set kPendingTicks, 18
+    .set kBiosShiftState, 0x417     /* 0040:0017 as an offset in segment 0 */
     .set kActive, 0xFF
     .set kSwitched, 0x3FFF
     .set kPicCommand, 0x20
@@ -112,24 +113,25 @@ HookTableEnd:
    catch halfway. */
 KeyboardHandler:
     pushw %ax
-    inb $0x60, %al                  /* stays in the port for the BIOS */
-    cmpb %cs:HotKeyScan, %al
-    popw %ax
-    je 1f
-    ljmpw *%cs:Old09
-1:  sti
-    pushw %ax
-    movb $0x02, %ah                 /* shift state */
-    int $0x16
+    /* Port 60h only when the shift state can make the hot key: on some
+       controllers (QEMU's) each read takes the next byte, and the BIOS's own
+       read would miss the byte after an E0h prefix and see it twice. */
+    pushw %ds
+    xorw %ax, %ax
+    movw %ax, %ds
+    movb kBiosShiftState, %al
+    popw %ds
     andb $0x0F, %al                 /* Shift, Ctrl, Alt; not the locks */
     cmpb %cs:HotKeyMask, %al
+    jne 2f
+    inb $0x60, %al                  /* stays in the port for the BIOS */
+    cmpb %cs:HotKeyScan, %al
     jne 2f
     call AckKeyboard
     movw $kPendingTicks, %cs:RequestTicks
     popw %ax
     iret
 2:  popw %ax
-    cli
     ljmpw *%cs:Old09
 
 /* Acknowledges the key at the keyboard port and ends the interrupt.

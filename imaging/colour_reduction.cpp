@@ -14,84 +14,30 @@ uint16_t Bin(uint8_t r, uint8_t g, uint8_t b) {
     return uint16_t((r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
 }
 
-// A box of colour bins: bins lo..hi on each axis (red, green, blue).
-struct __attribute__((packed)) Box {
-    uint8_t lo[3], hi[3];
-    uint32_t count;
-};
-
-uint16_t BoxBin(const uint8_t* v) { return uint16_t(v[0] << 8 | v[1] << 4 | v[2]); }
-
-// Narrows a box to the bins that hold pixels and counts them; with `sums`,
-// also adds up count x bin on each axis.
-void Shrink(Box& box, const uint16_t* histogram, uint32_t* sums = nullptr) {
-    uint8_t lo[3] = {15, 15, 15}, hi[3] = {0, 0, 0}, v[3];
-    uint32_t count = 0;
-    for (v[0] = box.lo[0]; v[0] <= box.hi[0]; ++v[0])
-        for (v[1] = box.lo[1]; v[1] <= box.hi[1]; ++v[1])
-            for (v[2] = box.lo[2]; v[2] <= box.hi[2]; ++v[2]) {
-                uint16_t n = histogram[BoxBin(v)];
-                if (n == 0) continue;
-                count += n;
-                for (uint8_t a = 0; a < 3; ++a) {
-                    if (v[a] < lo[a]) lo[a] = v[a];
-                    if (v[a] > hi[a]) hi[a] = v[a];
-                    if (sums) sums[a] += uint32_t(n) * v[a];
+// Popularity with a soft exclusion: the most common bin becomes a colour,
+// and the bins around it count a quarter from then on (never none), so that the next
+// choices spread over the picture's colours rather than crowd into its
+// commonest shade. The colours come out as bin centres; the dithering makes
+// up for the rest. Returns how many were found (bins that hold pixels).
+uint16_t ChooseBins(uint16_t* histogram, uint16_t wanted, uint16_t* chosen) {
+    uint16_t count = 0;
+    for (; count < wanted; ++count) {
+        uint16_t best = 0, most = 0;
+        for (uint16_t bin = 0; bin < kColourBins; ++bin)
+            if (histogram[bin] > most) most = histogram[bin], best = bin;
+        if (most == 0) break;
+        chosen[count] = best;
+        histogram[best] = 0;
+        // The neighbours within `reach` steps on each axis, inside the
+        // cube; fewer colours reach further.
+        const int8_t reach = wanted > 16 ? 1 : 3;
+        for (int8_t r = int8_t((best >> 8) - reach); r <= (best >> 8) + reach; ++r)
+            for (int8_t g = int8_t(((best >> 4) & 15) - reach); g <= ((best >> 4) & 15) + reach; ++g)
+                for (int8_t b = int8_t((best & 15) - reach); b <= (best & 15) + reach; ++b) {
+                    if ((r | g | b) & ~15) continue;
+                    uint16_t& n = histogram[r << 8 | g << 4 | b];
+                    if (n) n = uint16_t(n >> 2 | 1);  // still there to be chosen
                 }
-            }
-    for (uint8_t a = 0; a < 3; ++a) {
-        box.lo[a] = lo[a];
-        box.hi[a] = hi[a];
-    }
-    box.count = count;
-}
-
-uint8_t LongestAxis(const Box& b) {
-    uint8_t axis = 0;
-    for (uint8_t a = 1; a < 3; ++a)
-        if (b.hi[a] - b.lo[a] > b.hi[axis] - b.lo[axis]) axis = a;
-    return axis;
-}
-
-// Median cut: splits the box with most pixels times length at the median of
-// its longest axis until there are `wanted` boxes or none can be split.
-uint16_t CutBoxes(Box* boxes, uint16_t wanted, const uint16_t* histogram) {
-    boxes[0] = Box{{0, 0, 0}, {15, 15, 15}, 0};
-    Shrink(boxes[0], histogram);
-    if (boxes[0].count == 0) return 0;
-    uint16_t count = 1;
-    while (count < wanted) {
-        uint16_t pick = kNoCount;
-        uint32_t best = 0;
-        for (uint16_t i = 0; i < count; ++i) {
-            uint8_t a = LongestAxis(boxes[i]);
-            uint32_t score = boxes[i].count * uint32_t(boxes[i].hi[a] - boxes[i].lo[a]);
-            if (score > best) {
-                best = score;
-                pick = i;
-            }
-        }
-        if (pick == kNoCount) break;
-        Box& box = boxes[pick];
-        uint8_t a = LongestAxis(box);
-        // Where half the pixels lie below: the box ends are occupied, so both
-        // halves keep pixels.
-        Box part = box;
-        uint32_t below = 0;
-        uint8_t cut = box.lo[a];
-        for (; cut < box.hi[a] - 1; ++cut) {
-            part.lo[a] = part.hi[a] = cut;
-            Shrink(part, histogram);
-            below += part.count;
-            part = box;
-            if (below * 2 >= box.count) break;
-        }
-        Box upper = box;
-        upper.lo[a] = uint8_t(cut + 1);
-        box.hi[a] = cut;
-        Shrink(box, histogram);
-        Shrink(upper, histogram);
-        boxes[count++] = upper;
     }
     return count;
 }
@@ -149,7 +95,7 @@ uint16_t ChoiceWorkBytes(const PictureFormat& f, const Surface& s) {
     if (!t.chosen) return 0;
     uint8_t planes = IsTrueColour(f) ? 3 : f.planes;
     return uint16_t(kHistogramBytes + planes * RowStride(f, planes, ChoiceKeep(f), false) +
-                    kExpandSlack + (IsTrueColour(f) ? 0 : ChoiceColumns(f)) + t.count * sizeof(Box));
+                    kExpandSlack + (IsTrueColour(f) ? 0 : ChoiceColumns(f)) + t.count * 2);
 }
 
 int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
@@ -178,16 +124,14 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
     int16_t result = CountColours(handle, f, source, histogram, line, indexes, work, bufferBytes,
                                   columns, keep, stride);
     if (result != kDecodeOk) return result;
-    Box* boxes = reinterpret_cast<Box*>(work);
-    uint16_t count = CutBoxes(boxes, t.count, histogram);
-    for (uint16_t i = 0; i < count; ++i) {
-        uint32_t sums[3] = {0, 0, 0};
-        Shrink(boxes[i], histogram, sums);
-        for (uint8_t a = 0; a < 3; ++a) {
-            // The mean bin, at the middle of its 16 levels.
-            uint8_t c = uint8_t((sums[a] * 16 + boxes[i].count * 8) / boxes[i].count);
-            colours[i * 3 + a] = s.palette == PaletteKind::Ega ? EgaLevel(c) : VgaLevel(c);
-        }
+    uint16_t* chosen = reinterpret_cast<uint16_t*>(work);
+    uint16_t count = ChooseBins(histogram, t.count, chosen);
+    for (uint16_t i = 0; i < count * 3; ++i) {
+        // The middle of the bin's 16 levels.
+        uint16_t bin = chosen[i / 3];
+        uint8_t shift = uint8_t(8 - i % 3 * 4);
+        uint8_t c = uint8_t(((bin >> shift) & 15) * 16 + 8);
+        colours[i] = s.palette == PaletteKind::Ega ? EgaLevel(c) : VgaLevel(c);
     }
     return kDecodeOk;
 }

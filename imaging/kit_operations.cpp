@@ -116,24 +116,24 @@ int16_t ApplyPalette(const int16_t* paletteBuffer) {
     uint16_t at = NearOffset(p);
     switch (Geometry(type).palette) {
         case PaletteKind::Vga256:
-            Interrupt(0x10, kSetDacBlock, 0, 256, at);
+            VideoBios(kSetDacBlock, 0, 256, at);
             break;
         case PaletteKind::Vga16:
-            Interrupt(0x10, kSetPaletteRegisters, 0, 0, NearOffset(kIdentityAttributes));
-            Interrupt(0x10, kSetDacBlock, 0, 16, at);
+            VideoBios(kSetPaletteRegisters, 0, 0, NearOffset(kIdentityAttributes));
+            VideoBios(kSetDacBlock, 0, 16, at);
             break;
         case PaletteKind::Ega:
-            Interrupt(0x10, kSetPaletteRegisters, 0, 0, at);
+            VideoBios(kSetPaletteRegisters, 0, 0, at);
             break;
         case PaletteKind::Cga4:
-            Interrupt(0x10, kCgaColours, uint16_t(kCgaPalette << 8 | p[0]));
-            Interrupt(0x10, kCgaColours, uint16_t(kCgaBackground << 8 | p[1]));
+            VideoBios(kCgaColours, uint16_t(kCgaPalette << 8 | p[0]));
+            VideoBios(kCgaColours, uint16_t(kCgaBackground << 8 | p[1]));
             break;
         case PaletteKind::Cga2:
             // Only a CGA takes this as the foreground; an EGA or VGA BIOS
             // would change other colours.
             if (DetectAdapter() == kCgaAdapter)
-                Interrupt(0x10, kCgaColours, uint16_t(kCgaBackground << 8 | p[0]));
+                VideoBios(kCgaColours, uint16_t(kCgaBackground << 8 | p[0]));
             break;
         default:
             return kImageNoPalette;

@@ -23,6 +23,7 @@ struct KitState {
     uint8_t textMode = 0xFF;  // FFh: none recorded
     uint8_t textFontHeight = 0;
     uint8_t textRows = 25;
+    uint16_t textCursorShape = 0x0607;  // start line << 8 | end line, as INT 10h AH=01h takes it
     CriticalErrorGuard* guard = nullptr;  // while an operation reads a file
 };
 extern KitState Kit;
@@ -32,6 +33,11 @@ extern KitState Kit;
 // kit's library brings one.
 uint8_t* KitOwnBuffer();
 constexpr uint16_t kOwnBufferBytes = 2048;
+
+// INT 10h; AX as it comes back. The one-register form keeps the many
+// calls that set only AX short.
+uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx = 0, uint16_t dx = 0);
+uint16_t VideoBios(uint16_t ax);
 
 // INT 21h under the operation's critical-error guard (or one of its own).
 bool KitDos(Registers& regs);

@@ -1,5 +1,6 @@
-// Drawing rows into video memory: one writer per memory model, each in its
-// own file, behind PutScreenRow (the decoder's way out).
+// Drawing rows into video memory: one writer for every memory model, its
+// steps (interleaved banks, planes, the Super VGA window) taken from the
+// page's DrawTarget, behind PutScreenRow (the decoder's way out).
 #pragma once
 #include <stdint.h>
 #include "display_types.h"
@@ -8,6 +9,7 @@
 struct DrawTarget {
     MemoryModel model;
     uint8_t planes;
+    uint8_t interleave;  // rows spread over 1 << interleave banks of 8 KB
     uint16_t segment;
     uint16_t base;   // page start within the segment
     uint16_t pitch;  // bytes a row (of one plane)
@@ -18,19 +20,6 @@ extern DrawTarget Target;
 // shown type; EndDrawing puts the write path back as the BIOS left it.
 void BeginDrawing(int16_t type, uint16_t page);
 void EndDrawing();
-
-// Copies a row's bytes from the program's segment into video memory, four
-// at a time.
-void CopyToScreen(uint16_t segment, uint16_t offset, const uint8_t* data, uint16_t count);
-
-// The writers, rows already inside the screen.
-void CgaRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count);
-void HerculesRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count);
-void PlanarRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count, uint16_t stride);
-void Chain4Row(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count);
-void BankedRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t count);
-void BeginPlanar();
-void EndPlanar();
 
 // Each Super VGA chip: its 64 KB bank for reading and writing, and what it
 // needs after a mode set.

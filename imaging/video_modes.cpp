@@ -12,12 +12,16 @@
 
 namespace {
 
+constexpr uint16_t kGetMode = 0x0F00, kSelectPage = 0x0500;
 constexpr uint16_t kVideo7Query = 0x6F00, kVideo7GetMode = 0x6F04, kVideo7SetMode = 0x6F05;
 constexpr uint16_t kVideo7Answer = 0x5637;  // "V7"
 constexpr uint16_t kVideoBios = 0xC000;
 constexpr uint16_t kParadiseSignatureAt = 0x007D;  // "VGA="
 constexpr uint16_t kParadiseNameWithin = 500;      // "PARADISE" starts in these bytes
 constexpr uint16_t kBiosFontHeight = 0x0085;
+constexpr uint16_t kBiosCursorShape = 0x0060;  // end line, then start line
+constexpr uint16_t kCursorShapeBits = 0x3F1F;  // start line with the hide bit, end line
+constexpr uint16_t kSetCursorShape = 0x0100;
 constexpr uint16_t kLoad8x8Font = 0x1112, kSelectScanLines = 0x1200, kDisplayCombination = 0x1A00;
 constexpr uint8_t kScanLines350 = 0x01, kScanLinesFunction = 0x30;
 
@@ -36,9 +40,15 @@ bool RomHolds(uint16_t offset, const char* text) {
 bool IsVideo7Type(int16_t type) { return type >= kFirstVideo7Type; }
 bool IsParadiseType(int16_t type) { return type >= kFirstParadiseType && type < kFirstVideo7Type; }
 
-uint8_t BiosMode() { return uint8_t(ReadVideoState().mode & 0x7F); }
+uint8_t BiosMode() { return uint8_t(VideoBios(kGetMode) & 0x7F); }
 
-bool VgaBios() { return Interrupt(0x10, kDisplayCombination).al() == 0x1A; }
+void SetBiosMode(uint8_t mode) {
+    if (BiosMode() != mode) VideoBios(mode);
+}
+
+uint8_t Video7Mode() { return uint8_t(VideoBios(kVideo7GetMode)); }
+
+bool VgaBios() { return uint8_t(VideoBios(kDisplayCombination)) == 0x1A; }
 
 void HerculesCrtc(const uint8_t* table) {
     for (uint8_t i = 0; i < 12; ++i) SetIndexed(kHerculesCrtcIndex, i, table[i]);
@@ -64,12 +74,12 @@ bool SetTypeMode(int16_t type) {
     uint8_t mode = Geometry(type).biosMode;
     if (IsVideo7Type(type)) {
         uint8_t video7Mode = uint8_t(mode + kVideo7ModeOffset);
-        Interrupt(0x10, kVideo7SetMode, video7Mode);
-        if (Interrupt(0x10, kVideo7GetMode).al() != video7Mode) return false;
+        VideoBios(kVideo7SetMode, video7Mode);
+        if (Video7Mode() != video7Mode) return false;
         Video7AfterModeSet();
         return true;
     }
-    if (BiosMode() != mode) Interrupt(0x10, mode);
+    SetBiosMode(mode);
     if (BiosMode() != mode) return false;
     if (IsParadiseType(type)) ParadiseAfterModeSet();
     if (type >= kFirstTsengType && type < kFirstParadiseType) ProbeTseng();
@@ -89,6 +99,8 @@ void RecordTextMode() {
     Kit.textMode = mode;
     Kit.textRows = 25;
     Kit.textFontHeight = 0;
+    // A mode set (and a font load) gives the cursor the BIOS's own shape.
+    Kit.textCursorShape = PeekWord(kBiosDataSegment, kBiosCursorShape) & kCursorShapeBits;
     if (EgaAnswers()) {
         Kit.textRows = uint8_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1);
         Kit.textFontHeight = PeekByte(kBiosDataSegment, kBiosFontHeight);
@@ -101,12 +113,19 @@ void RestoreTextMode() {
     // An 8-line font gave the program 43 rows (350 lines) or 50 (400 lines).
     bool smallFont = Kit.textFontHeight == 8 && Kit.textRows > 25;
     bool vga = smallFont && VgaBios();
-    if (vga && Kit.textRows * 8 <= 350) Interrupt(0x10, kSelectScanLines | kScanLines350, kScanLinesFunction);
-    Interrupt(0x10, mode);
-    if (smallFont) Interrupt(0x10, kLoad8x8Font);
+    if (vga && Kit.textRows <= 43) VideoBios(kSelectScanLines | kScanLines350, kScanLinesFunction);
+    VideoBios(mode);
+    if (smallFont) VideoBios(kLoad8x8Font);
+    VideoBios(kSetCursorShape, 0, Kit.textCursorShape);
 }
 
 }  // namespace
+
+uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    return Interrupt(0x10, ax, bx, cx, dx).ax;
+}
+
+uint16_t VideoBios(uint16_t ax) { return VideoBios(ax, 0); }
 
 uint8_t ChipsPresent() {
     if (Kit.chipsProbed) return Kit.chips;
@@ -139,7 +158,7 @@ bool ShownModeIsSet() {
     if (type == kTypeHercules) return true;
     uint8_t mode = Geometry(type).biosMode;
     if (IsVideo7Type(type))
-        return Interrupt(0x10, kVideo7GetMode).al() == uint8_t(mode + kVideo7ModeOffset);
+        return Video7Mode() == uint8_t(mode + kVideo7ModeOffset);
     return BiosMode() == mode;
 }
 
@@ -161,7 +180,7 @@ int16_t SwitchVideoMode(int16_t graphics) {
         // Not drawn into the wrong mode: shown in the VGA's own mode of the
         // same colours, cut at its edge.
         Kit.shown = StandardTypeFor(type);
-        if (BiosMode() != Geometry(Kit.shown).biosMode) Interrupt(0x10, Geometry(Kit.shown).biosMode);
+        SetBiosMode(Geometry(Kit.shown).biosMode);
     }
     return kImageOk;
 }
@@ -174,6 +193,6 @@ int16_t ShowDisplayPage(int16_t page) {
     if (type == kTypeHercules)
         OutByte(kHerculesMode, uint8_t(kHercGraphics | kHercVideoOn | (page ? kHercPage1 : 0)));
     else
-        Interrupt(0x10, uint16_t(0x0500 | page));
+        VideoBios(uint16_t(kSelectPage | page));
     return kImageOk;
 }

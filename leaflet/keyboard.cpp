@@ -2,6 +2,7 @@
 
 #include "command_codes.h"
 #include "hardware.h"
+#include "interrupt_call.h"
 
 // In the runtime: the handler of both vectors and the flag it sets.
 extern "C" void BreakHandler();
@@ -15,20 +16,7 @@ constexpr uint8_t kCtrlC = 0x03;
 FarAddress savedBreak;
 FarAddress savedCtrlC;
 
-void SetVector(uint8_t number, FarAddress handler) {
-    Registers regs;
-    regs.ax = HighLow(0x25, number);
-    regs.dx = handler.offset;
-    regs.ds = handler.segment;
-    CallInterrupt(0x21, regs);
-}
-
-uint16_t Dos(uint8_t function) {
-    Registers regs;
-    regs.ax = HighLow(function, 0);
-    CallInterrupt(0x21, regs);
-    return regs.al();
-}
+uint16_t Dos(uint8_t function) { return CallDos(HighLow(function, 0)).al(); }
 
 // Takes Ctrl-C and Ctrl-Break out of the BIOS buffer before DOS can see
 // them: DOS would echo "^C" onto the reader's screen.

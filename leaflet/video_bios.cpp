@@ -2,19 +2,14 @@
 
 #include "bios_video.h"
 #include "hardware.h"
+#include "interrupt_call.h"
 
 namespace {
 constexpr uint8_t kVideo = 0x10;
 constexpr uint16_t kCursorHidden = 0x2000;  // bit 5 of the start line
 
 uint16_t Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    Registers regs;
-    regs.ax = ax;
-    regs.bx = bx;
-    regs.cx = cx;
-    regs.dx = dx;
-    CallInterrupt(kVideo, regs);
-    return regs.ax;
+    return Interrupt(kVideo, ax, bx, cx, dx).ax;
 }
 
 uint16_t ActivePageInBh() { return uint16_t(ReadVideoState().activePage << 8); }

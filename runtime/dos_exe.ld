@@ -54,6 +54,18 @@ SECTIONS
     {
         *(.data .data.*)
     }
+
+    /* Code and data used only before a resident program stays, loaded
+       behind everything else and laid over .bss.setup_area, memory the
+       program uses only later (and clears or writes before it reads): they
+       cost no resident memory. The start-up clear of .bss leaves that area
+       alone. */
+    .setup ALIGN(2) : AT(HEADER_BYTES + ADDR(.setup))
+    {
+        __setup_start = .;
+        *(.setup .setup.*)
+        __setup_end = .;
+    }
     __data_end = .;
 
     /* Static constructors would need a run-time list; the programs have none. */
@@ -70,7 +82,14 @@ SECTIONS
         BYTE(0)
     }
 
-    .bss __data_end (NOLOAD) :
+    .setup_area __setup_start (NOLOAD) :
+    {
+        *(.bss.setup_area .bss.setup_area.*)
+    }
+    ASSERT(__setup_end == __setup_start || SIZEOF(.setup_area) >= __setup_end - __setup_start,
+           "start-up code must lie within the memory laid over it")
+
+    .bss MAX(__data_end, __setup_start + SIZEOF(.setup_area)) (NOLOAD) :
     {
         __bss_start = .;
         *(.bss .bss.* COMMON)

@@ -44,29 +44,10 @@ TextView OwnPath() {
     return TextView{pathCopy, length};
 }
 
-namespace {
-void IssueDosCall(Registers& regs, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-    regs.ax = ax;
-    regs.bx = bx;
-    regs.cx = cx;
-    regs.dx = dx;
-    regs.ds = DataSegment();
-    regs.es = DataSegment();
-    CallInterrupt(0x21, regs);
-}
-}  // namespace
-
-// Out of line: copied into its callers it costs more than the call.
-[[gnu::noinline]] Registers CallDos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-    Registers regs;
-    IssueDosCall(regs, ax, bx, cx, dx);
-    return regs;
-}
-
 // A named image rather than CallDos's discarded result: GCC gives an unnamed
 // 20-byte temporary 16-byte alignment, which costs every function that
 // writes text a stack realignment.
 void WriteHandle(uint16_t handle, TextView text) {
-    Registers regs;
-    IssueDosCall(regs, 0x4000, handle, text.length, uint16_t(reinterpret_cast<uintptr_t>(text.text)));
+    Registers regs = RegistersFor(0x4000, handle, text.length, NearOffset(text.text));
+    CallInterrupt(0x21, regs);
 }

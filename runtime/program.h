@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include "counted_string.h"
-#include "registers.h"
+#include "interrupt_call.h"
 
 extern "C" uint16_t RuntimePspSegment;
 
@@ -15,9 +15,6 @@ TextView CommandTail();
 // the environment; empty on DOS 2 or when the environment has none.
 TextView OwnPath();
 
-// A DOS function (INT 21h) with DS = ES = the program's segment, so that
-// DX, SI and DI can point into the program's data.
-Registers CallDos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
 
 // Writes text to a DOS handle (1 = standard output).
 void WriteHandle(uint16_t handle, TextView text);

@@ -1,17 +1,11 @@
 // The system BIOS: data area, default vectors and ROM stubs, the timer tick and
 // the small services (equipment, memory size, disk, serial, time of day).
-#include <cstdio>
 
+#include "hex.h"
 #include "impl.h"
 
 namespace testpc {
 namespace {
-
-std::string Hex2(unsigned v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
-    return b;
-}
 
 constexpr uint32_t kTicksPerDay = 0x1800B0;
 constexpr uint16_t kUnhandledBase = 0xE000;  // F000:E000 + 4n: vectors nobody serves
@@ -42,7 +36,7 @@ uint16_t Machine::Impl::InstallHandler(uint8_t vector, Service service, StubRetu
         rom.Byte(0xFB);
         rom.Trap([this, vector] {
             SlowBios& s = slowBios[vector];
-            if (s.until.empty() || ticks >= s.until.back()) {
+            if (s.until.empty() || timer.ticks >= s.until.back()) {
                 if (!s.until.empty()) s.until.pop_back();
                 W(UC_X86_REG_EIP, s.returnAt);
                 return;
@@ -60,14 +54,14 @@ void Machine::Impl::StartSlowBios(uint8_t vector) {
     SlowBios& slow = slowBios[vector];
     if (slow.ticks == 0 || slow.calls == 0 || cs() != kRomSegment || ip() != slow.returnAt) return;
     if (slow.calls > 0) --slow.calls;
-    slow.until.push_back(ticks + slow.ticks);
+    slow.until.push_back(timer.ticks + slow.ticks);
     W(UC_X86_REG_EIP, slow.waitAt);
 }
 
 void Machine::Impl::NoteEmptyPoll() {
     // DOS's own wait loop polls too; the run stops where it idles.
-    if (!dosCalls.empty() && dosCalls.back().waitingForKey) return;
-    if (untilKind == Until::Kind::KeyWait && keyQueue.empty() && !kbdFull) {
+    if (!dos.calls.empty() && dos.calls.back().waitingForKey) return;
+    if (untilKind == Until::Kind::KeyWait && keyboard.Drained()) {
         emptyPoll = true;
         RequestStop();
     }
@@ -117,9 +111,9 @@ void Machine::Impl::InitBios() {
     });
     uint16_t jumpAt = rom.Here();
     rom.Bytes({0xEB, 0x04});
-    int09BreakPath = rom.Here();
+    keyboard.int09BreakPath = rom.Here();
     rom.Bytes({0xCD, 0x1B});
-    rom.Trap([this] { PushBiosKey(0x0000); });
+    rom.Trap([this] { bda.PushKey(0x0000); });
     uint16_t eoi = rom.Here();
     rom.Bytes({0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, 0xCF});
     Wb(Lin(kRomSegment, uint16_t(jumpAt + 1)), uint8_t(eoi - (jumpAt + 2)));
@@ -127,7 +121,7 @@ void Machine::Impl::InitBios() {
 
     // INT 16h: a read with an empty buffer waits with interrupts enabled.
     at = InstallHandler(0x16, [this] { Int16(); }, StubReturn::Retf2, true);
-    int16Wait = rom.Here();
+    keyboard.int16Wait = rom.Here();
     rom.Trap([this] {
         idle = IdleKind::Keyboard;
         RequestStop();
@@ -144,15 +138,15 @@ void Machine::Impl::InitBios() {
 
     // Data area.
     bool mono = video->MonochromeDisplay();
-    SetBdaW(0x00, 0x3F8);                 // COM1
-    SetBdaW(0x08, 0x378);                 // LPT1
-    SetBdaW(0x10, uint16_t(0x4201 | (mono ? 0x30 : 0x20)));  // 1 printer, 1 serial, 1 floppy, video
-    SetBdaW(0x13, 640);
-    SetBdaW(0x1A, 0x1E);
-    SetBdaW(0x1C, 0x1E);
-    SetBdaW(0x80, 0x1E);
-    SetBdaW(0x82, 0x3E);
-    SetBda(0x96, 0x10);                   // enhanced keyboard
+    bda.SetWord(bda::kCom1, 0x3F8);
+    bda.SetWord(bda::kLpt1, 0x378);
+    bda.SetWord(bda::kEquipment, uint16_t(0x4201 | (mono ? 0x30 : 0x20)));  // 1 printer, 1 serial, 1 floppy, video
+    bda.SetWord(bda::kBaseMemoryKb, 640);
+    bda.SetWord(bda::kKeyHead, 0x1E);
+    bda.SetWord(bda::kKeyTail, 0x1E);
+    bda.SetWord(bda::kKeyBufferStart, 0x1E);
+    bda.SetWord(bda::kKeyBufferEnd, 0x3E);
+    bda.SetByte(bda::kKeyboardStatus, 0x10);  // enhanced keyboard
     // ROM identification.
     const char date[] = "01/01/92";
     for (int i = 0; i < 8; ++i) Wb(Lin(kRomSegment, uint16_t(0xFFF5 + i)), uint8_t(date[i]));
@@ -162,35 +156,34 @@ void Machine::Impl::InitBios() {
 }
 
 void Machine::Impl::Int08() {
-    uint32_t t = BdaW(0x6C) | (uint32_t(BdaW(0x6E)) << 16);
+    uint32_t t = bda.Ticks();
     if (++t >= kTicksPerDay) {
         t = 0;
-        SetBda(0x70, 1);
+        bda.SetByte(bda::kMidnight, 1);
     }
-    SetBdaW(0x6C, uint16_t(t));
-    SetBdaW(0x6E, uint16_t(t >> 16));
+    bda.SetTicks(t);
 }
 
-void Machine::Impl::Int11() { SetAX(BdaW(0x10)); }
+void Machine::Impl::Int11() { SetAX(bda.Word(bda::kEquipment)); }
 
-void Machine::Impl::Int12() { SetAX(BdaW(0x13)); }
+void Machine::Impl::Int12() { SetAX(bda.Word(bda::kBaseMemoryKb)); }
 
 void Machine::Impl::Int13() {
     switch (ah()) {
         case 0x00:  // reset
             SetAH(0);
             SetFlag(1, false);
-            SetBda(0x41, 0);
+            bda.SetByte(bda::kDiskStatus, 0);
             break;
         case 0x01:  // status of the last operation
-            SetAX(uint16_t(Bda(0x41) << 8 | (al())));
-            SetAH(Bda(0x41));
+            SetAX(uint16_t(bda.Byte(bda::kDiskStatus) << 8 | (al())));
+            SetAH(bda.Byte(bda::kDiskStatus));
             SetFlag(1, false);
             break;
         case 0x02:    // read sectors: the test disk has no sectors behind it, they read as zeros
         case 0x03: {  // write sectors: accepted
-            auto drive = failingDrives.find('C');
-            bool notReady = (dl() & 0x80) && drive != failingDrives.end() && drive->second.failure.times != 0;
+            auto drive = dos.failingDrives.find('C');
+            bool notReady = (dl() & 0x80) && drive != dos.failingDrives.end() && drive->second.failure.times != 0;
             if (!(dl() & 0x80) || notReady) {
                 SetAH(0x80);  // time-out: no floppy, or the drive does not answer
                 SetFlag(1, true);
@@ -248,15 +241,15 @@ void Machine::Impl::Int15() {
 void Machine::Impl::Int1A() {
     switch (ah()) {
         case 0x00:
-            SetCX(BdaW(0x6E));
-            SetDX(BdaW(0x6C));
-            SetAL(Bda(0x70));
-            SetBda(0x70, 0);
+            SetCX(bda.Word(bda::kTicksHigh));
+            SetDX(bda.Word(bda::kTicks));
+            SetAL(bda.Byte(bda::kMidnight));
+            bda.SetByte(bda::kMidnight, 0);
             break;
         case 0x01:
-            SetBdaW(0x6E, cx());
-            SetBdaW(0x6C, dx());
-            SetBda(0x70, 0);
+            bda.SetWord(bda::kTicksHigh, cx());
+            bda.SetWord(bda::kTicks, dx());
+            bda.SetByte(bda::kMidnight, 0);
             break;
         case 0x02:  // real-time clock: 12:00:00
             SetCX(0x1200);

@@ -40,21 +40,21 @@ void Machine::Impl::WatchCgaSnow() {
 
 void Machine::Impl::NoteStatusRead(uint8_t value) {
     if (cfg.adapter != Adapter::Cga) return;
-    retraceSeen = value & kStatusRetrace;
-    retraceSeenAt = Time();
+    snow.retraceSeen = value & kStatusRetrace;
+    snow.retraceSeenAt = Time();
 }
 
 void Machine::Impl::OnTextMemoryWrite(uint64_t, int) {
-    const uint8_t mode = Bda(0x49);
+    const uint8_t mode = bda.Byte(bda::kVideoMode);
     if (mode != 2 && mode != 3) return;
     const uint64_t now = PreciseTime();
-    if (video->StatusPort(0x3DA, now) & kStatusVerticalSync) return;
+    if (video->PortRead(0x3DA, now).value_or(0) & kStatusVerticalSync) return;  // the CGA's status port has no side effects
     // A horizontal retrace takes one write, made within the scan line of its status read.
-    if (retraceSeen && now <= retraceSeenAt + kLineInstructions) {
-        retraceSeen = false;
+    if (snow.retraceSeen && now <= snow.retraceSeenAt + kLineInstructions) {
+        snow.retraceSeen = false;
         return;
     }
-    ++snowWrites;
+    ++snow.writes;
 }
 
 }  // namespace testpc

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hex.h"
 #include "impl.h"
 #include "insn_length.h"
 
@@ -13,12 +14,6 @@ namespace {
 constexpr size_t kBlockCacheSize = 1 << 16;
 constexpr uint16_t kFlagTrap = 0x0100;
 constexpr uint16_t kFlagInterrupt = 0x0200;
-
-std::string Hex(unsigned v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, v);
-    return buf;
-}
 
 void BlockHook(uc_engine*, uint64_t address, uint32_t size, void* user) {
     static_cast<Machine::Impl*>(user)->OnBlock(address, size);
@@ -39,7 +34,7 @@ bool ProtectedWriteHook(uc_engine*, uc_mem_type, uint64_t address, int size, int
 bool InvalidInsnHook(uc_engine*, void* user) {
     auto* m = static_cast<Machine::Impl*>(user);
     m->Fault("invalid opcode " + Hex(m->Rb(Machine::Impl::Lin(m->cs(), m->ip())), 2) + " at " +
-             Hex(m->cs(), 4) + ":" + Hex(m->ip(), 4));
+             SegOff(m->cs(), m->ip()));
     return false;
 }
 bool UnmappedHook(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void* user) {
@@ -76,6 +71,7 @@ void Check(uc_err err, const char* what) {
 Machine::Impl::Impl(const MachineConfig& config) : cfg(config), video(MakeAdapter(config)) {
     mem = static_cast<uint8_t*>(std::aligned_alloc(4096, kMemorySize));
     std::memset(mem, 0, kMemorySize);
+    bda.Attach(mem);
     Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "uc_open");
     // ROM (video BIOS and system BIOS) is mapped read-only so a guest write there
     // stops the run; the host still writes it through the buffer.
@@ -100,8 +96,8 @@ Machine::Impl::Impl(const MachineConfig& config) : cfg(config), video(MakeAdapte
     Check(uc_hook_add(uc, &h, UC_HOOK_INSN_INVALID, (void*)InvalidInsnHook, this, 1, 0), "invalid hook");
     Check(uc_hook_add(uc, &h, UC_HOOK_MEM_UNMAPPED, (void*)UnmappedHook, this, 1, 0), "unmapped hook");
     SetAllowedWrites(cfg.allowedWrites);
-    printerStatus = cfg.printerStatus;
-    nextTick = cfg.instructionsPerTick;
+    printer.status = cfg.printerStatus;
+    timer.nextTick = cfg.instructionsPerTick;
     InitBios();
     InitVideo();
     InitMouse();
@@ -204,7 +200,7 @@ void Machine::Impl::DeliverInterrupt(uint8_t n, uint16_t returnIp) {
 
 std::string Machine::Impl::CallerAt() const {
     uint32_t frame = Lin(ss(), sp());
-    return Hex(Rw(frame + 2), 4) + ":" + Hex(uint16_t(Rw(frame) - 2), 4);
+    return SegOff(Rw(frame + 2), uint16_t(Rw(frame) - 2));
 }
 
 void Machine::Impl::Fault(const std::string& what) {
@@ -290,7 +286,7 @@ Machine::Impl::Shadow Machine::Impl::InShadow() const {
 
 void Machine::Impl::OnProtectedWrite(uint64_t address, int size) {
     Fault("write into ROM at linear " + Hex(unsigned(address), 5) + " (" + std::to_string(size) + " bytes) from " +
-          Hex(cs(), 4) + ":" + Hex(ip(), 4));
+          SegOff(cs(), ip()));
 }
 
 void Machine::Impl::SetAllowedWrites(const std::vector<AddressRange>& ranges) {
@@ -309,7 +305,7 @@ void Machine::Impl::SetAllowedWrites(const std::vector<AddressRange>& ranges) {
 std::string Machine::Impl::HookCsIp() const {
     uint32_t eip = 0;
     uc_reg_read(uc, UC_X86_REG_EIP, &eip);
-    return Hex(cs(), 4) + ":" + Hex((eip - uint32_t(cs()) * 16) & 0xFFFF, 4);
+    return SegOff(cs(), uint16_t(eip - uint32_t(cs()) * 16));
 }
 
 void Machine::Impl::SetVideoGuard(const VideoWriteGuard& guard) {
@@ -338,8 +334,7 @@ void Machine::Impl::OnVideoWrite(uint64_t address, int size) {
         };
         if (at && ((videoGuard.visiblePage && inside(VisibleVideo())) || inside(videoGuard.ranges))) continue;
         const uint32_t segment = lin >= 0xB8000 ? 0xB800 : lin >= 0xB0000 ? 0xB000 : 0xA000;
-        std::string where = Hex(segment, 4) + ":" + Hex(lin - segment * 16, 4);
-        Fault("video memory write at " + where +
+        Fault("video memory write at " + SegOff(uint16_t(segment), uint16_t(lin - segment * 16)) +
               (at ? " (display memory offset " + Hex(*at, 5) + "h)" : " (no memory answers there)") +
               (videoGuard.visiblePage ? " outside the visible page" : " outside the allowed ranges") + " from " +
               HookCsIp());
@@ -355,8 +350,8 @@ void Machine::Impl::OnGuardedWrite(uint64_t address, int size) {
 
 RunResult Machine::Impl::Run(Until until) {
     auto fail = [&](const std::string& what) {
-        std::string text = what + "\n  CS:IP=" + Hex(cs(), 4) + ":" + Hex(ip(), 4) + " SS:SP=" + Hex(ss(), 4) + ":" +
-                           Hex(sp(), 4) + " AX=" + Hex(ax(), 4) + " BX=" + Hex(bx(), 4) + " CX=" + Hex(cx(), 4) +
+        std::string text = what + "\n  CS:IP=" + SegOff(cs(), ip()) + " SS:SP=" + SegOff(ss(), sp()) +
+                           " AX=" + Hex(ax(), 4) + " BX=" + Hex(bx(), 4) + " CX=" + Hex(cx(), 4) +
                            " DX=" + Hex(dx(), 4) + " DS=" + Hex(ds(), 4) + " ES=" + Hex(es(), 4) +
                            " FLAGS=" + Hex(Flags(), 4);
         fault.clear();
@@ -371,26 +366,25 @@ RunResult Machine::Impl::Run(Until until) {
     const uint64_t budgetEnd = Time() + cfg.instructionBudget +
                                (until.kind == Until::Kind::Ticks ? until.count * cfg.instructionsPerTick : 0);
     const uint64_t instructionTarget = until.kind == Until::Kind::Instructions ? executed + until.count : ~0ull;
-    const uint64_t tickTarget = until.kind == Until::Kind::Ticks ? ticks + until.count : ~0ull;
+    const uint64_t tickTarget = until.kind == Until::Kind::Ticks ? timer.ticks + until.count : ~0ull;
     for (;;) {
         if (!fault.empty()) fail(fault);
         if (emptyPoll) {
             emptyPoll = false;
-            if (until.kind == Until::Kind::KeyWait && keyQueue.empty() && !kbdFull)
-                return {StopReason::WaitingForKey, returnCode};
+            if (until.kind == Until::Kind::KeyWait && keyboard.Drained())
+                return {StopReason::WaitingForKey, dos.returnCode};
         }
         if (ended != Ended::No) {
-            RunResult r{ended == Ended::Resident ? StopReason::Resident : StopReason::Exited, returnCode};
+            RunResult r{ended == Ended::Resident ? StopReason::Resident : StopReason::Exited, dos.returnCode};
             ended = Ended::No;
             return r;
         }
-        while (Time() >= nextTick) {
-            if (ticks >= tickTarget) return {StopReason::TicksElapsed, returnCode};
+        while (Time() >= timer.nextTick) {
+            if (timer.ticks >= tickTarget) return {StopReason::TicksElapsed, dos.returnCode};
             pic.Raise(0);
-            ++ticks;
-            nextTick += cfg.instructionsPerTick;
+            timer.Ticked(cfg.instructionsPerTick);
         }
-        if (executed >= instructionTarget) return {StopReason::InstructionsElapsed, returnCode};
+        if (executed >= instructionTarget) return {StopReason::InstructionsElapsed, dos.returnCode};
         if (Time() >= budgetEnd)
             fail("the guest ran " + std::to_string(cfg.instructionBudget) + " instructions without finishing (hang?)");
         FeedKeyboard();
@@ -410,23 +404,23 @@ RunResult Machine::Impl::Run(Until until) {
         if (idle != IdleKind::None) {
             if (!interruptsOn) fail("the guest halted with interrupts disabled");
             const bool keyboardWait = idle == IdleKind::Keyboard || idle == IdleKind::DosConsole;
-            if (keyboardWait && keyQueue.empty() && !kbdFull && BiosBufferEmpty()) {
+            if (keyboardWait && keyboard.Drained() && bda.KeyBufferEmpty()) {
                 if (until.kind == Until::Kind::KeyWait) {
                     idle = IdleKind::None;
-                    return {StopReason::WaitingForKey, returnCode};
+                    return {StopReason::WaitingForKey, dos.returnCode};
                 }
                 if (until.kind == Until::Kind::Exit)
                     fail("the program waits for a key, but none is left to press (run until exit)");
             }
-            if (keyboardWait && !BiosBufferEmpty()) {
+            if (keyboardWait && !bda.KeyBufferEmpty()) {
                 idle = IdleKind::None;  // a key arrived meanwhile: let the wait loop see it
             } else {
-                skipped += nextTick - Time();
+                skipped += timer.nextTick - Time();
                 idle = IdleKind::None;
                 continue;
             }
         }
-        uint64_t next = executed + (nextTick - Time());
+        uint64_t next = executed + (timer.nextTick - Time());
         stopAt = std::min({executed + (budgetEnd - std::min(budgetEnd, Time())), instructionTarget, next});
         // A request waits for IF (the block hook watches it) or for the shadow to pass.
         pollInterruptFlag = irq >= 0 && !interruptsOn;

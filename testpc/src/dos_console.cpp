@@ -10,28 +10,28 @@ constexpr uint16_t kFlagZero = 0x0040;
 
 void Machine::Impl::DosOutput(uint8_t ch) {
     if (ch == 9) {
-        uint16_t pos = BdaW(uint16_t(0x50 + 2 * (Bda(0x62) & 7)));
+        uint16_t pos = bda.Cursor(bda.Byte(bda::kActivePage));
         int spaces = 8 - (pos & 0xFF) % 8;
-        stdoutText += '\t';
-        for (int i = 0; i < spaces; ++i) TeletypeOut(' ', Bda(0x62), 0, false);
+        dos.stdoutText += '\t';
+        for (int i = 0; i < spaces; ++i) TeletypeOut(' ', bda.Byte(bda::kActivePage), 0, false);
         return;
     }
-    stdoutText += char(ch);
-    TeletypeOut(ch, Bda(0x62), 0, false);
+    dos.stdoutText += char(ch);
+    TeletypeOut(ch, bda.Byte(bda::kActivePage), 0, false);
 }
 
 bool Machine::Impl::ConsoleKey(uint8_t& ch) {
-    if (pendingExtended) {
-        ch = pendingExtended;
-        pendingExtended = 0;
+    if (dos.pendingExtended) {
+        ch = dos.pendingExtended;
+        dos.pendingExtended = 0;
         return true;
     }
-    if (!dosKeyLatched) return false;
-    dosKeyLatched = false;
-    uint8_t c = uint8_t(dosKeyLatch);
+    if (!dos.keyLatched) return false;
+    dos.keyLatched = false;
+    uint8_t c = uint8_t(dos.keyLatch);
     if (c == 0 || c == 0xE0) {
         ch = 0;
-        pendingExtended = uint8_t(dosKeyLatch >> 8);
+        dos.pendingExtended = uint8_t(dos.keyLatch >> 8);
     } else {
         ch = c;
     }
@@ -39,9 +39,9 @@ bool Machine::Impl::ConsoleKey(uint8_t& ch) {
 }
 
 void Machine::Impl::WaitForConsole() {
-    dosCalls.back().waitingForKey = true;
-    consoleLoop = ah() <= 0x0C ? dosWaitLoop : dosPollLoop;
-    W(UC_X86_REG_EIP, consoleLoop);
+    dos.calls.back().waitingForKey = true;
+    dos.consoleLoop = ah() <= 0x0C ? dos.waitLoop : dos.pollLoop;
+    W(UC_X86_REG_EIP, dos.consoleLoop);
 }
 
 // Echoes ^C and calls INT 23h outside DOS; the function is called again if
@@ -52,14 +52,14 @@ static void CtrlC(Machine::Impl& m) {
     m.DosOutput('\r');
     m.DosOutput('\n');
     m.EndDosCall();
-    const uint32_t indos = Machine::Impl::Lin(kDosSegment, m.indosOffset);
+    const uint32_t indos = Machine::Impl::Lin(kDosSegment, m.dos.indosOffset);
     m.Wb(indos, uint8_t(m.Rb(indos) - 1));
-    m.W(UC_X86_REG_EIP, m.dosBreakCall);
+    m.W(UC_X86_REG_EIP, m.dos.breakCall);
 }
 
 bool Machine::Impl::CtrlCWaiting() {
-    if (BiosBufferEmpty() || uint8_t(BdaW(BdaW(0x1A))) != 3) return false;
-    PopBiosKey();
+    if (bda.KeyBufferEmpty() || uint8_t(bda.PeekKey()) != 3) return false;
+    bda.PopKey();
     CtrlC(*this);
     return true;
 }
@@ -68,31 +68,31 @@ bool Machine::Impl::LineEdit(size_t max, std::string& line) {
     uint8_t ch;
     while (ConsoleKey(ch)) {
         if (ch == 0) {  // extended key: not part of a line
-            pendingExtended = 0;
+            dos.pendingExtended = 0;
             continue;
         }
         if (ch == 3) {
-            lineInput.clear();
+            dos.lineInput.clear();
             CtrlC(*this);
             return false;
         }
         if (ch == 13) {
-            line = lineInput;
-            lineInput.clear();
+            line = dos.lineInput;
+            dos.lineInput.clear();
             DosOutput('\r');
             return true;
         }
         if (ch == 8) {
-            if (!lineInput.empty()) {
-                lineInput.pop_back();
+            if (!dos.lineInput.empty()) {
+                dos.lineInput.pop_back();
                 DosOutput(8);
                 DosOutput(' ');
                 DosOutput(8);
             }
             continue;
         }
-        if (lineInput.size() + 1 < max) {
-            lineInput += char(ch);
+        if (dos.lineInput.size() + 1 < max) {
+            dos.lineInput += char(ch);
             DosOutput(ch);
         }
     }
@@ -128,9 +128,9 @@ void Machine::Impl::DosConsoleFunction(uint8_t function) {
                 return;
             }
             if (!ConsoleKey(ch)) {
-                DosCall& call = dosCalls.back();
+                DosCall& call = dos.calls.back();
                 if (!call.keyStatusKnown) {
-                    W(UC_X86_REG_EIP, dosStatusCall);
+                    W(UC_X86_REG_EIP, dos.statusCall);
                     return;
                 }
                 call.keyStatusKnown = false;
@@ -139,7 +139,7 @@ void Machine::Impl::DosConsoleFunction(uint8_t function) {
                     SetFrameFlag(kFlagZero, true);
                     return;
                 }
-                W(UC_X86_REG_EIP, dosFetchKey);
+                W(UC_X86_REG_EIP, dos.fetchKey);
                 return;
             }
             SetAL(ch);
@@ -163,18 +163,18 @@ void Machine::Impl::DosConsoleFunction(uint8_t function) {
             return;
         }
         case 0x0B: {
-            if (pendingExtended || dosKeyLatched) {
+            if (dos.pendingExtended || dos.keyLatched) {
                 SetAL(0xFF);
                 return;
             }
-            DosCall& call = dosCalls.back();
+            DosCall& call = dos.calls.back();
             if (!call.keyStatusKnown) {
-                W(UC_X86_REG_EIP, dosStatusCall);
+                W(UC_X86_REG_EIP, dos.statusCall);
                 return;
             }
             call.keyStatusKnown = false;
-            if (call.keyReady && !BiosBufferEmpty() && uint8_t(BdaW(BdaW(0x1A))) == 3) {
-                PopBiosKey();
+            if (call.keyReady && !bda.KeyBufferEmpty() && uint8_t(bda.PeekKey()) == 3) {
+                bda.PopKey();
                 CtrlC(*this);
                 return;
             }
@@ -182,9 +182,9 @@ void Machine::Impl::DosConsoleFunction(uint8_t function) {
             return;
         }
         case 0x0C: {
-            SetBdaW(0x1A, BdaW(0x1C));
-            dosKeyLatched = false;
-            pendingExtended = 0;
+            bda.SetWord(bda::kKeyHead, bda.Word(bda::kKeyTail));
+            dos.keyLatched = false;
+            dos.pendingExtended = 0;
             uint8_t next = al();
             if (next == 0x01 || next == 0x06 || next == 0x07 || next == 0x08 || next == 0x0A) {
                 SetAH(next);

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos.h"
 #include "impl.h"
 
 namespace testpc {
 namespace {
 
-constexpr uint16_t kDeviceHeader = 0x0040;
-constexpr uint16_t kPrnHeader = 0x0060;
 constexpr uint16_t kErrorFileNotFound = 2, kErrorPathNotFound = 3, kErrorTooManyFiles = 4,
                    kErrorAccessDenied = 5, kErrorInvalidHandle = 6, kErrorInvalidAccess = 12,
                    kErrorNoMoreFiles = 18, kErrorFailOnInt24 = 83, kErrorInvalidFunction = 1;
@@ -65,22 +64,23 @@ bool FcbMatch(const std::string& pattern, const std::string& name) {
 }  // namespace
 
 std::optional<std::string> Machine::Impl::DosPath(const std::string& name) const {
-    return FileSystem::Canonical(name, currentDir);
+    return FileSystem::Canonical(name, dos.currentDir);
 }
 
 int Machine::Impl::SftOf(uint16_t handle) const {
     if (handle >= 20) return -1;
-    uint8_t s = Rb(Lin(currentPsp, 0x18) + handle);
-    if (s == 0xFF || s >= sft.size() || (s > 2 && sft[s].refs <= 0)) return -1;  // 0..2: CON, AUX, PRN stay open
+    uint8_t s = Rb(Lin(dos.currentPsp, 0x18) + handle);
+    // 0..2: CON, AUX, PRN stay open.
+    if (s == 0xFF || s >= dos.sft.size() || (s > 2 && dos.sft[s].refs <= 0)) return -1;
     return s;
 }
 
 int Machine::Impl::NewHandle(int sftIndex) {
     for (uint16_t h = 0; h < 20; ++h) {
-        uint32_t at = Lin(currentPsp, 0x18) + h;
+        uint32_t at = Lin(dos.currentPsp, 0x18) + h;
         if (Rb(at) == 0xFF) {
             Wb(at, uint8_t(sftIndex));
-            ++sft[size_t(sftIndex)].refs;
+            ++dos.sft[size_t(sftIndex)].refs;
             return h;
         }
     }
@@ -97,10 +97,10 @@ static int NewSft(std::vector<OpenFile>& sft) {
 bool Machine::Impl::RaiseCritical(const std::string& path, bool write, std::function<void()> ignore,
                                   std::function<void()> fail, bool dataAccess) {
     CriticalMark* mark = nullptr;
-    auto file = failingFiles.find(path);
-    if (dataAccess && file != failingFiles.end() && file->second.failure.times != 0) mark = &file->second;
-    auto drive = failingDrives.find('C');
-    if (!mark && drive != failingDrives.end() && drive->second.failure.times != 0) mark = &drive->second;
+    auto file = dos.failingFiles.find(path);
+    if (dataAccess && file != dos.failingFiles.end() && file->second.failure.times != 0) mark = &file->second;
+    auto drive = dos.failingDrives.find('C');
+    if (!mark && drive != dos.failingDrives.end() && drive->second.failure.times != 0) mark = &drive->second;
     if (!mark) return false;
     if (mark->failure.times > 0) --mark->failure.times;
     // Data area of drive C: (AL = 2).
@@ -111,18 +111,18 @@ bool Machine::Impl::RaiseCritical(const std::string& path, bool write, std::func
 
 void Machine::Impl::StartCritical(uint16_t ax, uint8_t errorCode, uint16_t header, std::function<void()> ignore,
                                   std::function<void()> fail) {
-    ++criticalErrors;
+    ++dos.criticalErrors;
     uint8_t allowed = cfg.dosMajor >= 3 ? 0x38 : 0x30;  // fail (DOS 3+), retry, ignore
-    pendingCritical.active = true;
-    pendingCritical.caller = Snapshot();
-    pendingCritical.allowed = allowed;
-    pendingCritical.onIgnore = std::move(ignore);
-    pendingCritical.onFail = std::move(fail);
+    dos.pendingCritical.active = true;
+    dos.pendingCritical.caller = Snapshot();
+    dos.pendingCritical.allowed = allowed;
+    dos.pendingCritical.onIgnore = std::move(ignore);
+    dos.pendingCritical.onFail = std::move(fail);
     // As DOS does: back on the caller's stack, which holds the registers of
     // the call (AX on top ... ES) above the call's own INT 21h frame; DS and
     // ES are DOS's; InDOS is lowered and the critical-error flag raised
     // while the handler runs.
-    const CpuRegisters& e = dosCalls.empty() ? pendingCritical.caller : dosCalls.back().entry;
+    const CpuRegisters& e = dos.calls.empty() ? dos.pendingCritical.caller : dos.calls.back().entry;
     for (uint32_t r : {uint32_t(e.es), uint32_t(e.ds), e.ebp, e.edi, e.esi, e.edx, e.ecx, e.ebx, e.eax})
         Push(uint16_t(r));
     SetAX(uint16_t(ax | (allowed << 8)));
@@ -131,18 +131,18 @@ void Machine::Impl::StartCritical(uint16_t ax, uint8_t errorCode, uint16_t heade
     SetSI(header);
     SetSeg(UC_X86_REG_DS, kDosSegment);
     SetSeg(UC_X86_REG_ES, kDosSegment);
-    Wb(Lin(kDosSegment, critOffset), 1);
-    const uint32_t indos = Lin(kDosSegment, indosOffset);
+    Wb(Lin(kDosSegment, dos.critOffset), 1);
+    const uint32_t indos = Lin(kDosSegment, dos.indosOffset);
     Wb(indos, uint8_t(Rb(indos) - 1));
-    W(UC_X86_REG_EIP, dosCritCall);
+    W(UC_X86_REG_EIP, dos.critCall);
 }
 
 void Machine::Impl::CriticalAnswered() {
     uint8_t answer = al();
-    PendingCritical p = std::move(pendingCritical);
-    pendingCritical = {};
-    Wb(Lin(kDosSegment, critOffset), 0);
-    const uint32_t indos = Lin(kDosSegment, indosOffset);
+    PendingCritical p = std::move(dos.pendingCritical);
+    dos.pendingCritical = {};
+    Wb(Lin(kDosSegment, dos.critOffset), 0);
+    const uint32_t indos = Lin(kDosSegment, dos.indosOffset);
     Wb(indos, uint8_t(Rb(indos) + 1));
     if (!p.active) {
         FaultHere("INT 24h returned with no critical error pending");
@@ -156,8 +156,8 @@ void Machine::Impl::CriticalAnswered() {
     switch (answer) {
         case 0: p.onIgnore(); break;
         case 1:
-            if (!dosCalls.empty()) dosCalls.back().diskDone = false;  // the disk is asked again
-            W(UC_X86_REG_EIP, dosResume);
+            if (!dos.calls.empty()) dos.calls.back().diskDone = false;  // the disk is asked again
+            W(UC_X86_REG_EIP, dos.resume);
             break;
         case 3: p.onFail(); break;
         default: Terminate(0, 2, std::nullopt); break;
@@ -165,9 +165,9 @@ void Machine::Impl::CriticalAnswered() {
 }
 
 void Machine::Impl::SlowDisk() {
-    if (cfg.dosCallTicks == 0 || cs() != kDosSegment || (ip() != dosAfterTrap && ip() != dosResumeNext)) return;
-    dosBusyUntil = ticks + cfg.dosCallTicks;
-    W(UC_X86_REG_EIP, dosBusyLoop);
+    if (cfg.dosCallTicks == 0 || cs() != kDosSegment || (ip() != dos.afterTrap && ip() != dos.resumeNext)) return;
+    dos.busyUntil = timer.ticks + cfg.dosCallTicks;
+    W(UC_X86_REG_EIP, dos.busyLoop);
 }
 
 void Machine::Impl::DosFileFunction(uint8_t function) {
@@ -179,8 +179,8 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
             std::string name = ReadAsciiz(ds(), dx());
             for (auto& d : kDevices)
                 if (BaseName(name) == d.name) {
-                    int s = NewSft(sft);
-                    sft[size_t(s)] = {d.name, 0, 2, 0, d.device};
+                    int s = NewSft(dos.sft);
+                    dos.sft[size_t(s)] = {d.name, 0, 2, 0, d.device};
                     int h = NewHandle(s);
                     if (h < 0) return fail(kErrorTooManyFiles);
                     return DosReturn(false, uint16_t(h));
@@ -203,8 +203,8 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
                 if (e->attributes & (attr::kDirectory | attr::kVolume)) return fail(kErrorAccessDenied);
                 if (access != 0 && (e->attributes & attr::kReadOnly)) return fail(kErrorAccessDenied);
             }
-            int s = NewSft(sft);
-            sft[size_t(s)] = {*path, 0, access, 0, OpenFile::Device::None};
+            int s = NewSft(dos.sft);
+            dos.sft[size_t(s)] = {*path, 0, access, 0, OpenFile::Device::None};
             int h = NewHandle(s);
             if (h < 0) return fail(kErrorTooManyFiles);
             DosReturn(false, uint16_t(h));
@@ -213,27 +213,27 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
         case 0x3E: {
             int s = SftOf(bx());
             if (s < 0) return fail(kErrorInvalidHandle);
-            Wb(Lin(currentPsp, 0x18) + bx(), 0xFF);
-            if (--sft[size_t(s)].refs <= 0 && s > 2) sft[size_t(s)] = OpenFile{};
+            Wb(Lin(dos.currentPsp, 0x18) + bx(), 0xFF);
+            if (--dos.sft[size_t(s)].refs <= 0 && s > 2) dos.sft[size_t(s)] = OpenFile{};
             return DosReturn(false);
         }
         case 0x3F: {
             int s = SftOf(bx());
             if (s < 0) return fail(kErrorInvalidHandle);
-            OpenFile& f = sft[size_t(s)];
+            OpenFile& f = dos.sft[size_t(s)];
             if (f.access == 1) return fail(kErrorAccessDenied);
             const uint16_t count = cx();
             const uint32_t to = Lin(ds(), dx());
             if (f.device == OpenFile::Device::Console) {
-                if (stdinPending.empty()) {
+                if (dos.stdinPending.empty()) {
                     std::string line;
                     if (!LineEdit(128, line)) return;
                     DosOutput('\n');
-                    stdinPending = line + "\r\n";
+                    dos.stdinPending = line + "\r\n";
                 }
-                uint16_t n = uint16_t(std::min<size_t>(count, stdinPending.size()));
-                for (uint16_t i = 0; i < n; ++i) Wb(to + i, uint8_t(stdinPending[i]));
-                stdinPending.erase(0, n);
+                uint16_t n = uint16_t(std::min<size_t>(count, dos.stdinPending.size()));
+                for (uint16_t i = 0; i < n; ++i) Wb(to + i, uint8_t(dos.stdinPending[i]));
+                dos.stdinPending.erase(0, n);
                 return DosReturn(false, n);
             }
             if (f.device != OpenFile::Device::None) return DosReturn(false, 0);
@@ -252,7 +252,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
         case 0x40: {
             int s = SftOf(bx());
             if (s < 0) return fail(kErrorInvalidHandle);
-            OpenFile& f = sft[size_t(s)];
+            OpenFile& f = dos.sft[size_t(s)];
             if (f.access == 0) return fail(kErrorAccessDenied);
             const uint16_t count = cx();
             const uint32_t from = Lin(ds(), dx());
@@ -261,7 +261,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
                 return DosReturn(false, count);
             }
             if (f.device == OpenFile::Device::Printer && !cfg.prnFollowsPrinterStatus) {
-                for (uint16_t i = 0; i < count; ++i) prnText += char(Rb(from + i));
+                for (uint16_t i = 0; i < count; ++i) dos.prnText += char(Rb(from + i));
                 return DosReturn(false, count);
             }
             if (f.device == OpenFile::Device::Printer) {
@@ -271,35 +271,35 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
                 // was printed before) and ignore drops that one character.
                 for (uint16_t i = 0; i < count; ++i) {
                     uint8_t ch = Rb(from + i);
-                    uint8_t status = NextPrinterStatus();
-                    printerLog.push_back({0, 0, ch, status});
+                    uint8_t status = printer.NextStatus();
+                    printer.log.push_back({0, 0, ch, status});
                     if (!(status & 0x29)) {
-                        prnText += char(ch);
+                        dos.prnText += char(ch);
                         continue;
                     }
                     uint8_t error = (status & 0x20) ? 0x09 : (status & 0x01) ? 0x02 : 0x0A;
                     SetDX(uint16_t(dx() + i));
                     SetCX(uint16_t(count - i));
-                    prnWritten = uint16_t(prnWritten + i);
+                    dos.prnWritten = uint16_t(dos.prnWritten + i);
                     StartCritical(0x8100, error, kPrnHeader,
                                   [this] {
                                       SetDX(uint16_t(dx() + 1));
                                       SetCX(uint16_t(cx() - 1));
-                                      ++prnWritten;
-                                      W(UC_X86_REG_EIP, dosResume);
+                                      ++dos.prnWritten;
+                                      W(UC_X86_REG_EIP, dos.resume);
                                   },
                                   [this] {
-                                      SetDX(uint16_t(dx() - prnWritten));
-                                      SetCX(uint16_t(cx() + prnWritten));
-                                      prnWritten = 0;
+                                      SetDX(uint16_t(dx() - dos.prnWritten));
+                                      SetCX(uint16_t(cx() + dos.prnWritten));
+                                      dos.prnWritten = 0;
                                       DosReturn(true, kErrorFailOnInt24);
                                   });
                     return;
                 }
-                uint16_t total = uint16_t(prnWritten + count);
-                SetDX(uint16_t(dx() - prnWritten));
+                uint16_t total = uint16_t(dos.prnWritten + count);
+                SetDX(uint16_t(dx() - dos.prnWritten));
                 SetCX(total);
-                prnWritten = 0;
+                dos.prnWritten = 0;
                 return DosReturn(false, total);
             }
             if (f.device != OpenFile::Device::None) return DosReturn(false, count);
@@ -335,7 +335,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
             int s = SftOf(bx());
             if (s < 0) return fail(kErrorInvalidHandle);
             if (al() > 2) return fail(kErrorInvalidFunction);
-            OpenFile& f = sft[size_t(s)];
+            OpenFile& f = dos.sft[size_t(s)];
             int64_t base = 0;
             if (al() == 1) base = f.position;
             if (al() == 2 && f.device == OpenFile::Device::None) {
@@ -368,7 +368,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
             if (sub == 0x08) return DosReturn(false, 1);  // fixed disk
             if (sub == 0x09) { SetDX(0); return DosReturn(false); }
             if (s < 0) return fail(kErrorInvalidHandle);
-            const OpenFile& f = sft[size_t(s)];
+            const OpenFile& f = dos.sft[size_t(s)];
             const bool device = f.device != OpenFile::Device::None;
             if (sub == 0x00) {
                 uint16_t info = f.device == OpenFile::Device::Console ? 0x80D3
@@ -379,7 +379,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
             }
             if (sub == 0x01) return DosReturn(false);
             if (sub == 0x06) {
-                bool ready = f.device == OpenFile::Device::Console ? !BiosBufferEmpty() || dosKeyLatched : true;
+                bool ready = f.device == OpenFile::Device::Console ? !bda.KeyBufferEmpty() || dos.keyLatched : true;
                 if (f.device == OpenFile::Device::None) {
                     FileEntry* e = fs.Find(f.path);
                     ready = e && f.position < e->data.size();
@@ -404,14 +404,14 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
             }
             if (cx() >= 20) return fail(kErrorInvalidHandle);
             int old = SftOf(cx());
-            if (old >= 0 && --sft[size_t(old)].refs <= 0 && old > 2) sft[size_t(old)] = OpenFile{};
-            Wb(Lin(currentPsp, 0x18) + cx(), uint8_t(s));
-            ++sft[size_t(s)].refs;
+            if (old >= 0 && --dos.sft[size_t(old)].refs <= 0 && old > 2) dos.sft[size_t(old)] = OpenFile{};
+            Wb(Lin(dos.currentPsp, 0x18) + cx(), uint8_t(s));
+            ++dos.sft[size_t(s)].refs;
             return DosReturn(false);
         }
         case 0x47: {
             if (dl() != 0 && dl() != 3) return fail(15);
-            std::string dir = currentDir == "\\" ? "" : currentDir.substr(1);
+            std::string dir = dos.currentDir == "\\" ? "" : dos.currentDir.substr(1);
             uint32_t to = Lin(ds(), si());
             for (size_t i = 0; i < dir.size(); ++i) Wb(to + uint32_t(i), uint8_t(dir[i]));
             Wb(to + uint32_t(dir.size()), 0);
@@ -420,7 +420,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
         case 0x3B: {
             auto path = DosPath(ReadAsciiz(ds(), dx()));
             if (!path || !fs.IsDirectory(*path)) return fail(kErrorPathNotFound);
-            currentDir = *path;
+            dos.currentDir = *path;
             return DosReturn(false);
         }
         case 0x4E:
@@ -444,7 +444,8 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
         case 0x57: {
             int s = SftOf(bx());
             if (s < 0) return fail(kErrorInvalidHandle);
-            FileEntry* e = sft[size_t(s)].device == OpenFile::Device::None ? fs.Find(sft[size_t(s)].path) : nullptr;
+            const OpenFile& f = dos.sft[size_t(s)];
+            FileEntry* e = f.device == OpenFile::Device::None ? fs.Find(f.path) : nullptr;
             if (al() == 0) {
                 SetCX(e ? e->time : 0);
                 SetDX(e ? e->date : 0);
@@ -463,7 +464,7 @@ void Machine::Impl::DosFileFunction(uint8_t function) {
 }
 
 void Machine::Impl::DosFind(bool first) {
-    const uint32_t d = Lin(uint16_t(dta >> 16), uint16_t(dta));
+    const uint32_t d = Lin(uint16_t(dos.dta >> 16), uint16_t(dos.dta));
     std::string dir, pattern;
     uint8_t mask;
     if (first) {
@@ -482,34 +483,36 @@ void Machine::Impl::DosFind(bool first) {
         dir = *canonicalDir;
         pattern = FcbForm(namePart);
         mask = cl();
-        searchDirs.push_back(dir);
+        dos.searchDirs.push_back(dir);
         Wb(d, 3);
         for (uint32_t i = 0; i < 11; ++i) Wb(d + 1 + i, uint8_t(pattern[i]));
         Wb(d + 12, mask);
-        Ww(d + 15, uint16_t(searchDirs.size() - 1));
+        Ww(d + 15, uint16_t(dos.searchDirs.size() - 1));
     } else {
         uint16_t id = Rw(d + 15);
-        if (Rb(d) != 3 || id >= searchDirs.size()) {
+        if (Rb(d) != 3 || id >= dos.searchDirs.size()) {
             DosReturn(true, kErrorNoMoreFiles);
             return;
         }
-        dir = searchDirs[id];
+        dir = dos.searchDirs[id];
         pattern.assign(11, ' ');
         for (uint32_t i = 0; i < 11; ++i) pattern[i] = char(Rb(d + 1 + i));
         mask = Rb(d + 12);
     }
     const uint16_t index = first ? 0 : Rw(d + 13);
     // Entries in directory order; a subdirectory starts with "." and "..".
-    std::vector<std::pair<std::string, FileEntry>> entries;
+    // Pointers, not copies: a search step must not copy every file's data.
+    std::vector<std::pair<std::string, const FileEntry*>> entries;
+    FileEntry dot;
+    dot.attributes = attr::kDirectory;
     if (dir != "\\") {
-        FileEntry dot;
-        dot.attributes = attr::kDirectory;
-        entries.push_back({".", dot});
-        entries.push_back({"..", dot});
+        entries.push_back({".", &dot});
+        entries.push_back({"..", &dot});
     }
-    for (auto& [name, entry] : fs.List(dir)) entries.push_back({name, *entry});
+    for (auto& [name, entry] : fs.List(dir)) entries.push_back({name, entry});
     for (size_t i = index; i < entries.size(); ++i) {
-        const auto& [name, e] = entries[i];
+        const std::string& name = entries[i].first;
+        const FileEntry& e = *entries[i].second;
         bool label = e.attributes & attr::kVolume;
         if (label ? !(mask & attr::kVolume) || dir != "\\" : mask == attr::kVolume) continue;
         if (!label && (e.attributes & (attr::kHidden | attr::kSystem | attr::kDirectory) & ~mask)) continue;

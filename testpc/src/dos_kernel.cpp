@@ -1,22 +1,15 @@
 // DOS: the kernel's data and entry code in low memory, the INT 21h dispatcher,
 // processes (load, PSP, environment, end, keep resident) and the memory arena.
-#include <cstdio>
 #include <cstring>
 
+#include "dos.h"
+#include "hex.h"
 #include "impl.h"
 
 namespace testpc {
 namespace {
 
-std::string Hex2(unsigned v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
-    return b;
-}
-
 constexpr uint16_t kListOfLists = 0x0026;   // ES:BX of function 52h; first MCB just below
-constexpr uint16_t kDeviceHeader = 0x0040;  // block device header handed to INT 24h in BP:SI
-constexpr uint16_t kPrnHeader = 0x0060;    // character device header of PRN
 constexpr uint16_t kFirstMcb = 0x0100;
 constexpr uint16_t kShellParagraphs = 0x30;
 constexpr uint16_t kShellEnvParagraphs = 0x10;
@@ -30,8 +23,8 @@ constexpr uint16_t kFlagCarry = 0x0001;
 
 void Machine::Impl::InitDos() {
     const bool dos2 = cfg.dosMajor == 2;
-    indosOffset = 0x0101;
-    critOffset = dos2 ? 0x0102 : 0x0100;
+    dos.indosOffset = 0x0101;
+    dos.critOffset = dos2 ? 0x0102 : 0x0100;
     Ww(Lin(kDosSegment, kListOfLists - 2), kFirstMcb);
     Wb(Lin(kDosSegment, kDeviceHeader + 4), 0x00);  // attribute: block device
     // PRN's device header: attribute 8000h (character device), name "PRN     ".
@@ -45,38 +38,38 @@ void Machine::Impl::InitDos() {
     // CS:IP elsewhere and comes back through the resume trap; every call
     // ends at the end trap.
     Assembler& a = dosCode;
-    dosEntry = a.Here();
+    dos.entry = a.Here();
     a.Byte(0xFB);
     a.Bytes({0x2E, 0xFE, 0x06});  // inc byte cs:[indos]
-    a.Word(indosOffset);
+    a.Word(dos.indosOffset);
     a.Trap([this] {
         ++handlerCalls[0x21];
         if (BeginDosCall()) Int21();
     });
-    dosAfterTrap = a.Trap([this] { EndDosCall(); });
+    dos.afterTrap = a.Trap([this] { EndDosCall(); });
     a.Bytes({0x2E, 0xFE, 0x0E});  // dec byte cs:[indos]
-    a.Word(indosOffset);
+    a.Word(dos.indosOffset);
     a.Byte(0xCF);
-    SetVector(0x21, kDosSegment, dosEntry);
-    dosResume = a.Trap([this] { Int21(); });
-    dosResumeNext = a.Here();
-    a.JumpShort(dosAfterTrap);
+    SetVector(0x21, kDosSegment, dos.entry);
+    dos.resume = a.Trap([this] { Int21(); });
+    dos.resumeNext = a.Here();
+    a.JumpShort(dos.afterTrap);
 
     // Console wait of 01h-0Ch: the key status through INT 16h; with no key
     // the idle interrupt (unless a critical error is being handled), then the
     // machine idles until an interrupt. Handle reads of CON wait the same way
     // without the idle interrupt: DOS issues it only for 01h-0Ch.
-    dosWaitLoop = a.Here();
+    dos.waitLoop = a.Here();
     a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16, 0x58});  // push ax; mov ah,1; int 16h; pop ax
     const uint16_t waitJump = a.Here();
     a.Bytes({0x75, 0x00});                          // jnz fetch
     if (!dos2 || cfg.dos2CriticalPattern) {
         a.Bytes({0x2E, 0x80, 0x3E});  // cmp byte cs:[crit],0
-        a.Word(critOffset);
+        a.Word(dos.critOffset);
         a.Bytes({0x00, 0x75, 0x02, 0xCD, 0x28});  // jnz +2; int 28h
     } else {
         a.Bytes({0x2E, 0xF6, 0x06});  // test byte cs:[crit],FFh
-        a.Word(critOffset);
+        a.Word(dos.critOffset);
         a.Bytes({0xFF, 0x75, 0x02, 0xCD, 0x28});
     }
     const uint16_t idleWait = a.Here();
@@ -84,47 +77,47 @@ void Machine::Impl::InitDos() {
     a.Trap([this] {
         idle = IdleKind::DosConsole;
         RequestStop();
-        W(UC_X86_REG_EIP, consoleLoop);
+        W(UC_X86_REG_EIP, dos.consoleLoop);
     });
-    dosPollLoop = a.Here();
+    dos.pollLoop = a.Here();
     a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16, 0x58});
     const uint16_t pollJump = a.Here();
     a.Bytes({0x75, 0x00});
     a.JumpShort(idleWait);
     // fetch: the key through INT 16h, kept for the console function, which goes on.
-    dosFetchKey = a.Here();
-    Wb(Lin(kDosSegment, uint16_t(waitJump + 1)), uint8_t(dosFetchKey - (waitJump + 2)));
-    Wb(Lin(kDosSegment, uint16_t(pollJump + 1)), uint8_t(dosFetchKey - (pollJump + 2)));
+    dos.fetchKey = a.Here();
+    Wb(Lin(kDosSegment, uint16_t(waitJump + 1)), uint8_t(dos.fetchKey - (waitJump + 2)));
+    Wb(Lin(kDosSegment, uint16_t(pollJump + 1)), uint8_t(dos.fetchKey - (pollJump + 2)));
     a.Bytes({0x50, 0xB4, 0x00, 0xCD, 0x16});  // push ax; mov ah,0; int 16h
     a.Trap([this] {
-        dosKeyLatch = ax();
-        dosKeyLatched = true;
-        dosCalls.back().waitingForKey = false;
+        dos.keyLatch = ax();
+        dos.keyLatched = true;
+        dos.calls.back().waitingForKey = false;
     });
     a.Byte(0x58);
-    a.JumpShort(dosResume);
+    a.JumpShort(dos.resume);
 
     // Key status for 06h and 0Bh through INT 16h; with no key DOS issues
     // the idle interrupt before it answers.
-    dosStatusCall = a.Here();
+    dos.statusCall = a.Here();
     a.Bytes({0x50, 0xB4, 0x01, 0xCD, 0x16});  // push ax; mov ah,1; int 16h
     a.Trap([this] {
-        DosCall& call = dosCalls.back();
+        DosCall& call = dos.calls.back();
         call.keyStatusKnown = true;
         call.keyReady = !(Flags() & 0x0040);
         SetAX(Pop());
-        bool idleAllowed = !call.keyReady && Rb(Lin(kDosSegment, critOffset)) == 0;
-        W(UC_X86_REG_EIP, idleAllowed ? dosIdleCall : dosResume);
+        bool idleAllowed = !call.keyReady && Rb(Lin(kDosSegment, dos.critOffset)) == 0;
+        W(UC_X86_REG_EIP, idleAllowed ? dos.idleCall : dos.resume);
     });
-    dosIdleCall = a.Here();
+    dos.idleCall = a.Here();
     a.Bytes({0xCD, 0x28});
-    a.JumpShort(dosResume);
+    a.JumpShort(dos.resume);
 
     // The disk: one sector through the INT 13h vector, registers kept.
-    dosDiskCall = a.Here();
+    dos.diskCall = a.Here();
     a.Bytes({0x50, 0x53, 0x51, 0x52, 0x06});  // push ax, bx, cx, dx, es
     a.Trap([this] {
-        SetAX(dosCalls.back().diskWrite ? 0x0301 : 0x0201);  // one sector
+        SetAX(dos.calls.back().diskWrite ? 0x0301 : 0x0201);  // one sector
         SetBX(kSectorBuffer);
         SetCX(0x0001);                                        // cylinder 0, sector 1
         SetDX(0x0080);                                        // head 0, first hard disk
@@ -132,31 +125,31 @@ void Machine::Impl::InitDos() {
     });
     a.Bytes({0xCD, 0x13});
     a.Bytes({0x07, 0x5A, 0x59, 0x5B, 0x58});  // pop es, dx, cx, bx, ax
-    a.JumpShort(dosResume);
+    a.JumpShort(dos.resume);
 
     // A slow disk: stay in DOS for the configured ticks.
-    dosBusyLoop = a.Here();
+    dos.busyLoop = a.Here();
     a.Byte(0xFB);
     a.Trap([this] {
-        if (ticks >= dosBusyUntil) {
-            W(UC_X86_REG_EIP, dosAfterTrap);
+        if (timer.ticks >= dos.busyUntil) {
+            W(UC_X86_REG_EIP, dos.afterTrap);
             return;
         }
         idle = IdleKind::Halt;
         RequestStop();
     });
-    a.JumpShort(dosBusyLoop);
+    a.JumpShort(dos.busyLoop);
 
     // Critical error: INT 24h through the vector, then the answer.
-    dosCritCall = a.Here();
+    dos.critCall = a.Here();
     a.Bytes({0xCD, 0x24});
     a.Trap([this] { CriticalAnswered(); });
 
     // Ctrl+C seen by a console function: DOS is left for INT 23h, and the
     // function is called afresh when the handler returns.
-    dosBreakCall = a.Here();
+    dos.breakCall = a.Here();
     a.Bytes({0xCD, 0x23});
-    a.JumpShort(dosEntry);
+    a.JumpShort(dos.entry);
 
     // The other DOS vectors.
     InstallHandler(0x20, [this] { Terminate(0, 0, std::nullopt); }, StubReturn::Iret);
@@ -177,7 +170,7 @@ void Machine::Impl::InitDos() {
     }, StubReturn::Iret);
 
     // Arena: the shell (COMMAND.COM's stand-in), its environment, then free memory.
-    firstMcb = kFirstMcb;
+    dos.firstMcb = kFirstMcb;
     auto mcb = [this](uint16_t seg, char type, uint16_t owner, uint16_t size, const char* name) {
         uint32_t m = Lin(seg, 0);
         Wb(m, uint8_t(type));
@@ -186,11 +179,11 @@ void Machine::Impl::InitDos() {
         for (int i = 0; i < 8; ++i) Wb(m + 8 + uint32_t(i), 0);
         for (int i = 0; name[i] && i < 8; ++i) Wb(m + 8 + uint32_t(i), uint8_t(name[i]));
     };
-    shellPsp = uint16_t(kFirstMcb + 1);
-    uint16_t shellEnv = uint16_t(shellPsp + kShellParagraphs + 1);
+    dos.shellPsp = uint16_t(kFirstMcb + 1);
+    uint16_t shellEnv = uint16_t(dos.shellPsp + kShellParagraphs + 1);
     uint16_t freeMcb = uint16_t(shellEnv + kShellEnvParagraphs);
-    mcb(kFirstMcb, 'M', shellPsp, kShellParagraphs, "COMMAND");
-    mcb(uint16_t(shellEnv - 1), 'M', shellPsp, kShellEnvParagraphs, "");
+    mcb(kFirstMcb, 'M', dos.shellPsp, kShellParagraphs, "COMMAND");
+    mcb(uint16_t(shellEnv - 1), 'M', dos.shellPsp, kShellEnvParagraphs, "");
     if (cfg.upperMemory) {
         // As DOS=UMB leaves it: the last conventional block, a system block
         // over video memory and ROM ('Z' while unlinked), the upper blocks.
@@ -198,26 +191,26 @@ void Machine::Impl::InitDos() {
         mcb(freeMcb, 'M', 0, uint16_t(systemMcb - freeMcb - 1), "");
         mcb(systemMcb, 'Z', kSystemOwner, uint16_t(kUmbMcb - systemMcb - 1), "SC");
         mcb(kUmbMcb, 'Z', 0, uint16_t(kUmbEnd - kUmbMcb - 1), "");
-        umbMcb = kUmbMcb;
+        dos.umbMcb = kUmbMcb;
     } else {
         mcb(freeMcb, 'Z', 0, uint16_t(kArenaEnd - freeMcb - 1), "");
     }
-    breakFlag = cfg.breakOn;
+    dos.breakFlag = cfg.breakOn;
     const char env[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0";
     for (size_t i = 0; i < sizeof env; ++i) Wb(Lin(shellEnv, uint16_t(i)), uint8_t(env[i]));
-    BuildPsp(shellPsp, shellPsp, shellEnv, uint16_t(shellPsp + kShellParagraphs), "");
+    BuildPsp(dos.shellPsp, dos.shellPsp, shellEnv, uint16_t(dos.shellPsp + kShellParagraphs), "");
     // The prompt: read keys through DOS for ever, as COMMAND.COM waits for a command.
-    Assembler shell{*this, shellPsp, 0x0100};
-    promptLoop = shell.Here();
+    Assembler shell{*this, dos.shellPsp, 0x0100};
+    dos.promptLoop = shell.Here();
     shell.Bytes({0xB4, 0x08, 0xCD, 0x21});
-    shell.JumpShort(promptLoop);
-    Ww(Lin(shellPsp, 0x0A), promptLoop);
-    Ww(Lin(shellPsp, 0x0C), shellPsp);
-    sft.push_back({"CON", 0, 2, 3, OpenFile::Device::Console});
-    sft.push_back({"AUX", 0, 2, 1, OpenFile::Device::Aux});
-    sft.push_back({"PRN", 0, 2, 1, OpenFile::Device::Printer});
-    currentPsp = shellPsp;
-    dta = (uint32_t(shellPsp) << 16) | 0x80;
+    shell.JumpShort(dos.promptLoop);
+    Ww(Lin(dos.shellPsp, 0x0A), dos.promptLoop);
+    Ww(Lin(dos.shellPsp, 0x0C), dos.shellPsp);
+    dos.sft.push_back({"CON", 0, 2, 3, OpenFile::Device::Console});
+    dos.sft.push_back({"AUX", 0, 2, 1, OpenFile::Device::Aux});
+    dos.sft.push_back({"PRN", 0, 2, 1, OpenFile::Device::Printer});
+    dos.currentPsp = dos.shellPsp;
+    dos.dta = (uint32_t(dos.shellPsp) << 16) | 0x80;
     ShellPrompt();
 }
 
@@ -261,20 +254,20 @@ void Machine::Impl::ShellPrompt() {
     W(UC_X86_REG_ESI, 0);
     W(UC_X86_REG_EDI, 0);
     W(UC_X86_REG_EBP, 0);
-    W(UC_X86_REG_DS, shellPsp);
-    W(UC_X86_REG_ES, shellPsp);
-    W(UC_X86_REG_SS, shellPsp);
+    W(UC_X86_REG_DS, dos.shellPsp);
+    W(UC_X86_REG_ES, dos.shellPsp);
+    W(UC_X86_REG_SS, dos.shellPsp);
     W(UC_X86_REG_ESP, kShellParagraphs * 16 - 2);
     SetFlags(0x0202);
-    Jump(shellPsp, promptLoop);
-    currentPsp = shellPsp;
-    atPrompt = true;
+    Jump(dos.shellPsp, dos.promptLoop);
+    dos.currentPsp = dos.shellPsp;
+    dos.atPrompt = true;
 }
 
 // --- memory arena ---
 
 bool Machine::Impl::ArenaValid() const {
-    uint16_t seg = firstMcb;
+    uint16_t seg = dos.firstMcb;
     for (int guard = 0; guard < 0x10000; ++guard) {
         uint8_t type = Rb(Lin(seg, 0));
         if (type != 'M' && type != 'Z') return false;
@@ -328,7 +321,7 @@ void Split(Machine::Impl& m, uint16_t seg, uint16_t size) {
 
 uint16_t Machine::Impl::Allocate(uint16_t paragraphs, uint16_t owner, uint16_t& largest, uint16_t from) {
     largest = 0;
-    uint16_t seg = from ? from : firstMcb;
+    uint16_t seg = from ? from : dos.firstMcb;
     for (int guard = 0; guard < 0x10000; ++guard) {
         McbView b{*this, seg};
         if (b.Type() != 'M' && b.Type() != 'Z') return 0;  // a trashed arena gives nothing
@@ -380,7 +373,7 @@ int Machine::Impl::Resize(uint16_t segment, uint16_t paragraphs, uint16_t& large
 }
 
 void Machine::Impl::FreeOwnedBy(uint16_t psp) {
-    for (uint16_t seg : {firstMcb, umbMcb}) {
+    for (uint16_t seg : {dos.firstMcb, dos.umbMcb}) {
         for (int guard = 0; seg && guard < 0x10000; ++guard) {
             McbView b{*this, seg};
             if (b.Type() != 'M' && b.Type() != 'Z') break;
@@ -394,7 +387,7 @@ void Machine::Impl::FreeOwnedBy(uint16_t psp) {
 // --- processes ---
 
 ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::string& tail) {
-    auto canonical = FileSystem::Canonical(path, currentDir);
+    auto canonical = FileSystem::Canonical(path, dos.currentDir);
     FileEntry* file = canonical ? fs.Find(*canonical) : nullptr;
     if (!file) throw std::runtime_error("no such program on drive C: " + path);
     const std::vector<uint8_t> data = file->data;
@@ -415,7 +408,7 @@ ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::strin
         env.push_back(0);
     }
     uint16_t largest;
-    const uint16_t from = loadHigh ? umbMcb : 0;  // LOADHIGH: both blocks in upper memory
+    const uint16_t from = dos.loadHigh ? dos.umbMcb : 0;  // LOADHIGH: both blocks in upper memory
     uint16_t envSeg = Allocate(uint16_t((env.size() + 15) / 16), 0xFFFF, largest, from);
     if (!envSeg) throw std::runtime_error("no memory for the environment of " + path);
     for (size_t i = 0; i < env.size(); ++i) Wb(Lin(envSeg, uint16_t(i)), env[i]);
@@ -453,9 +446,9 @@ ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::strin
     base = base.substr(0, base.find('.'));
     for (uint32_t i = 0; i < 8; ++i) Wb(Lin(uint16_t(psp - 1), 8) + i, i < base.size() ? uint8_t(base[i]) : 0);
 
-    BuildPsp(psp, shellPsp, envSeg, uint16_t(psp + paragraphs), tail);  // started from the prompt
-    Ww(Lin(psp, 0x0A), promptLoop);
-    Ww(Lin(psp, 0x0C), shellPsp);
+    BuildPsp(psp, dos.shellPsp, envSeg, uint16_t(psp + paragraphs), tail);  // started from the prompt
+    Ww(Lin(psp, 0x0A), dos.promptLoop);
+    Ww(Lin(psp, 0x0C), dos.shellPsp);
 
     const uint16_t loadSeg = uint16_t(psp + 0x10);
     CpuRegisters r{};
@@ -484,24 +477,24 @@ ProgramInfo Machine::Impl::LoadProgram(const std::string& path, const std::strin
     r.flags = 0x0202;
     DropCode(Lin(psp, 0), Lin(psp, 0) + uint32_t(paragraphs) * 16);
     Restore(r);
-    currentPsp = psp;
-    dta = (uint32_t(psp) << 16) | 0x80;
+    dos.currentPsp = psp;
+    dos.dta = (uint32_t(psp) << 16) | 0x80;
     idle = IdleKind::None;
     ended = Ended::No;
-    atPrompt = false;
-    dosKeyLatched = false;
-    pendingExtended = 0;
-    lineInput.clear();
-    dosCalls.clear();
-    Wb(Lin(kDosSegment, indosOffset), 0);
-    Wb(Lin(kDosSegment, critOffset), 0);
-    program = {psp, loadSeg, paragraphs, Lin(loadSeg, 0), Lin(psp, 0) + uint32_t(paragraphs) * 16};
-    return program;
+    dos.atPrompt = false;
+    dos.keyLatched = false;
+    dos.pendingExtended = 0;
+    dos.lineInput.clear();
+    dos.calls.clear();
+    Wb(Lin(kDosSegment, dos.indosOffset), 0);
+    Wb(Lin(kDosSegment, dos.critOffset), 0);
+    dos.program = {psp, loadSeg, paragraphs, Lin(loadSeg, 0), Lin(psp, 0) + uint32_t(paragraphs) * 16};
+    return dos.program;
 }
 
 void Machine::Impl::Terminate(uint8_t code, uint8_t type, std::optional<uint16_t> keepParagraphs) {
-    uint16_t psp = currentPsp;
-    if (psp == shellPsp) {
+    uint16_t psp = dos.currentPsp;
+    if (psp == dos.shellPsp) {
         FaultHere("the shell itself tried to end");
         return;
     }
@@ -514,7 +507,7 @@ void Machine::Impl::Terminate(uint8_t code, uint8_t type, std::optional<uint16_t
         // Handles of the ending program are closed; its memory is given back.
         for (uint32_t i = 0; i < 20; ++i) {
             uint8_t s = Rb(Lin(psp, 0x18) + i);
-            if (s != 0xFF && s < sft.size() && --sft[s].refs <= 0 && s > 2) sft[s] = OpenFile{};
+            if (s != 0xFF && s < dos.sft.size() && --dos.sft[s].refs <= 0 && s > 2) dos.sft[s] = OpenFile{};
             Wb(Lin(psp, 0x18) + i, 0xFF);
         }
         FreeOwnedBy(psp);
@@ -522,13 +515,13 @@ void Machine::Impl::Terminate(uint8_t code, uint8_t type, std::optional<uint16_t
     }
     for (uint8_t v : {0x22, 0x23, 0x24})
         SetVector(v, Rw(Lin(psp, uint16_t(0x0C + (v - 0x22) * 4))), Rw(Lin(psp, uint16_t(0x0A + (v - 0x22) * 4))));
-    returnCode = code;
-    exitType = type;
-    dosCalls.clear();
-    Wb(Lin(kDosSegment, indosOffset), 0);
-    Wb(Lin(kDosSegment, critOffset), 0);
-    pendingCritical = {};
-    prnWritten = 0;
+    dos.returnCode = code;
+    dos.exitType = type;
+    dos.calls.clear();
+    Wb(Lin(kDosSegment, dos.indosOffset), 0);
+    Wb(Lin(kDosSegment, dos.critOffset), 0);
+    dos.pendingCritical = {};
+    dos.prnWritten = 0;
     ShellPrompt();
     RequestStop();
 }
@@ -548,7 +541,7 @@ constexpr const char* kCriticalErrorTexts[] = {
 // COMMAND.COM writes them; nobody types an answer, so it takes fail where
 // the call allows it, else abort.
 void Machine::Impl::DosDefaultInt24() {
-    ++dosPrompts;
+    ++dos.prompts;
     const uint8_t flags = ah(), code = uint8_t(di());
     const bool characterDevice = (flags & 0x80) && (Rw(Lin(bp(), uint16_t(si() + 4))) & 0x8000);
     std::string where;
@@ -579,7 +572,7 @@ void Machine::Impl::InstallAbsoluteDisk(uint8_t vector) {
     Assembler& a = dosCode;
     const uint16_t entry = a.Here();
     a.Bytes({0x2E, 0xFE, 0x06});  // inc byte cs:[indos]
-    a.Word(indosOffset);
+    a.Word(dos.indosOffset);
     a.Trap([this, vector] {
         ++handlerCalls[vector];
         BeginDosCall(vector);
@@ -599,7 +592,7 @@ void Machine::Impl::InstallAbsoluteDisk(uint8_t vector) {
     a.Trap([this, write, busy] {
         Int25(write);
         if (cfg.dosCallTicks == 0) return;
-        dosBusyUntil = ticks + cfg.dosCallTicks;
+        dos.busyUntil = timer.ticks + cfg.dosCallTicks;
         W(UC_X86_REG_EIP, busy);
     });
     const uint16_t end = uint16_t(busy + 1 + 2 + 2);  // after the wait's sti, trap and jump
@@ -607,7 +600,7 @@ void Machine::Impl::InstallAbsoluteDisk(uint8_t vector) {
     if (a.Here() != busy) throw std::logic_error("absolute disk stub");
     a.Byte(0xFB);
     a.Trap([this, end] {
-        if (ticks >= dosBusyUntil) {
+        if (timer.ticks >= dos.busyUntil) {
             W(UC_X86_REG_EIP, end);
             return;
         }
@@ -618,7 +611,7 @@ void Machine::Impl::InstallAbsoluteDisk(uint8_t vector) {
     if (a.Here() != end) throw std::logic_error("absolute disk stub");
     a.Trap([this] { EndDosCall(); });
     a.Bytes({0x2E, 0xFE, 0x0E});  // dec byte cs:[indos] (the carry stays)
-    a.Word(indosOffset);
+    a.Word(dos.indosOffset);
     a.Byte(0xCB);
     SetVector(vector, kDosSegment, entry);
 }
@@ -634,9 +627,9 @@ void Machine::Impl::Int25(bool write) {
     SetAX(0);
 }
 
-Machine::Impl::DosStack Machine::Impl::StackFor(uint8_t function) const {
+DosStack Machine::Impl::StackFor(uint8_t function) const {
     const bool dos3 = cfg.dosMajor >= 3;
-    const bool errorMode = Rb(Lin(kDosSegment, critOffset)) != 0;
+    const bool errorMode = Rb(Lin(kDosSegment, dos.critOffset)) != 0;
     // DOS 3 runs these on the caller's stack; 59h always on the critical-error stack.
     if (dos3 && (function == 0x30 || function == 0x33 || function == 0x50 || function == 0x51 || function == 0x62))
         return DosStack::None;
@@ -657,44 +650,39 @@ bool Machine::Impl::BeginDosCall(uint8_t vector) {
     call.callerCs = Rw(frame + 2);
     call.callerIp = uint16_t(Rw(frame) - 2);
     call.entry = Snapshot();
-    auto where = [](uint16_t seg, uint16_t off) {
-        char b[16];
-        std::snprintf(b, sizeof b, "%04X:%04X", seg, off);
-        return std::string(b);
-    };
     auto name = [](const DosCall& c) {
         return c.vector == 0x21 ? "function " + Hex2(c.function) : "INT " + Hex2(c.vector);
     };
-    for (const DosCall& busy : dosCalls) {
+    for (const DosCall& busy : dos.calls) {
         if (call.stack == DosStack::None || busy.stack != call.stack) continue;
         const DosCall outer = busy;
-        dosCalls.push_back(call);
+        dos.calls.push_back(call);
         Fault(std::string("DOS re-entered: ") + (call.vector == 0x21 ? "INT 21h " : "") + name(call) +
-              " called from " + where(call.callerCs, call.callerIp) + " while " + name(outer) + " (called from " +
-              where(outer.callerCs, outer.callerIp) + ") is still in progress on the same DOS stack");
+              " called from " + SegOff(call.callerCs, call.callerIp) + " while " + name(outer) + " (called from " +
+              SegOff(outer.callerCs, outer.callerIp) + ") is still in progress on the same DOS stack");
         return false;
     }
-    dosCalls.push_back(call);
+    dos.calls.push_back(call);
     return true;
 }
 
 void Machine::Impl::EndDosCall() {
-    if (!dosCalls.empty()) dosCalls.pop_back();
+    if (!dos.calls.empty()) dos.calls.pop_back();
 }
 
 bool Machine::Impl::ReachDisk(bool write) {
-    DosCall& call = dosCalls.back();
+    DosCall& call = dos.calls.back();
     if (call.diskDone) return false;
     call.diskDone = true;
     call.diskWrite = write;
-    W(UC_X86_REG_EIP, dosDiskCall);
+    W(UC_X86_REG_EIP, dos.diskCall);
     return true;
 }
 
 void Machine::Impl::DosReturn(bool carry, std::optional<uint16_t> axValue) {
     SetFrameCarry(carry);
     if (axValue) SetAX(*axValue);
-    if (carry && axValue) lastError = *axValue;
+    if (carry && axValue) dos.lastError = *axValue;
 }
 
 std::string Machine::Impl::ReadAsciiz(uint16_t seg, uint16_t off, size_t max) const {
@@ -711,7 +699,7 @@ void Machine::Impl::Int21() {
     const uint8_t function = ah();
     const bool breakChecked = function > 0x0C && function != 0x33 && function != 0x50 && function != 0x51 &&
                               function != 0x62;
-    if (breakFlag && breakChecked && CtrlCWaiting()) return;
+    if (dos.breakFlag && breakChecked && CtrlCWaiting()) return;
     switch (function) {
         case 0x00: Terminate(0, 0, std::nullopt); return;
         case 0x4C: Terminate(al(), 0, std::nullopt); return;
@@ -722,10 +710,10 @@ void Machine::Impl::Int21() {
         case 0x0D: return;  // disk reset
         case 0x0E: SetAL(3); return;  // select drive: drives A: to C:
         case 0x19: SetAL(2); return;  // current drive C:
-        case 0x1A: dta = (uint32_t(ds()) << 16) | dx(); return;
+        case 0x1A: dos.dta = (uint32_t(ds()) << 16) | dx(); return;
         case 0x2F:
-            SetSeg(UC_X86_REG_ES, uint16_t(dta >> 16));
-            SetBX(uint16_t(dta));
+            SetSeg(UC_X86_REG_ES, uint16_t(dos.dta >> 16));
+            SetBX(uint16_t(dos.dta));
             return;
         case 0x25: SetVector(al(), ds(), dx()); return;
         case 0x35:
@@ -734,7 +722,7 @@ void Machine::Impl::Int21() {
             return;
         case 0x2A: SetCX(2025); SetDX(0x0101); SetAL(3); return;  // Wednesday, 1 Jan 2025
         case 0x2C: {
-            uint32_t t = BdaW(0x6C) | (uint32_t(BdaW(0x6E)) << 16);
+            uint32_t t = bda.Ticks();
             uint32_t hundredths = uint32_t(uint64_t(t) * 1000000 / 182065);  // 18.2065 ticks a second
             SetCH(uint8_t(hundredths / 360000 % 24));
             SetCL(uint8_t(hundredths / 6000 % 60));
@@ -750,15 +738,15 @@ void Machine::Impl::Int21() {
             SetCX(0);
             return;
         case 0x33:
-            if (al() == 0) SetDL(breakFlag ? 1 : 0);
-            else if (al() == 1) breakFlag = dl() != 0;
+            if (al() == 0) SetDL(dos.breakFlag ? 1 : 0);
+            else if (al() == 1) dos.breakFlag = dl() != 0;
             else if (al() == 5) SetDL(3);
             else if (al() == 6) { SetBX(uint16_t(cfg.dosMinor << 8 | cfg.dosMajor)); SetDX(0); }
             else SetAL(0xFF);
             return;
         case 0x34:
             SetSeg(UC_X86_REG_ES, kDosSegment);
-            SetBX(indosOffset);
+            SetBX(dos.indosOffset);
             return;
         case 0x36:  // free space: 2 sectors a cluster, 512 bytes a sector
             SetAX(2);
@@ -771,7 +759,7 @@ void Machine::Impl::Int21() {
             return;
         case 0x48: {
             uint16_t largest;
-            uint16_t seg = ArenaValid() ? Allocate(bx(), currentPsp, largest) : 0;
+            uint16_t seg = ArenaValid() ? Allocate(bx(), dos.currentPsp, largest) : 0;
             if (!ArenaValid()) { DosReturn(true, 7); return; }
             if (!seg) {
                 SetBX(largest);
@@ -801,10 +789,10 @@ void Machine::Impl::Int21() {
             return;
         }
         case 0x4D:
-            SetAX(uint16_t(exitType << 8 | returnCode));
+            SetAX(uint16_t(dos.exitType << 8 | dos.returnCode));
             return;
-        case 0x50: currentPsp = bx(); return;
-        case 0x51: case 0x62: SetBX(currentPsp); return;
+        case 0x50: dos.currentPsp = bx(); return;
+        case 0x51: case 0x62: SetBX(dos.currentPsp); return;
         case 0x52:
             SetSeg(UC_X86_REG_ES, kDosSegment);
             SetBX(kListOfLists);
@@ -813,8 +801,8 @@ void Machine::Impl::Int21() {
         case 0x58:
             if (al() == 0) DosReturn(false, 0);
             else if (al() == 1) DosReturn(false);
-            else if (al() == 2 && umbMcb) DosReturn(false, Rb(Lin(uint16_t(kArenaEnd - 1), 0)) == 'M' ? 1 : 0);
-            else if (al() == 3 && umbMcb && bx() <= 1) {
+            else if (al() == 2 && dos.umbMcb) DosReturn(false, Rb(Lin(uint16_t(kArenaEnd - 1), 0)) == 'M' ? 1 : 0);
+            else if (al() == 3 && dos.umbMcb && bx() <= 1) {
                 Wb(Lin(uint16_t(kArenaEnd - 1), 0), bx() ? 'M' : 'Z');  // the system block links or ends
                 DosReturn(false);
             } else {
@@ -822,7 +810,7 @@ void Machine::Impl::Int21() {
             }
             return;
         case 0x59:
-            SetAX(lastError);
+            SetAX(dos.lastError);
             SetBX(0x0D01);
             SetCH(2);
             return;

@@ -87,16 +87,18 @@ static std::string MustCanonical(const std::string& path) {
     return *c;
 }
 
-void FileSystem::AddFile(const std::string& path, const std::vector<uint8_t>& data, uint8_t attributes) {
+FileSystem::Node& FileSystem::Place(const std::string& path) {
     std::string c = MustCanonical(path);
     EnsureParents(c);
-    Node* n = FindNode(c);
-    if (!n) {
-        nodes_.push_back({c, {}});
-        n = &nodes_.back();
-    }
-    n->entry.data = data;
-    n->entry.attributes = attributes;
+    if (Node* n = FindNode(c)) return *n;
+    nodes_.push_back({c, {}});
+    return nodes_.back();
+}
+
+void FileSystem::AddFile(const std::string& path, const std::vector<uint8_t>& data, uint8_t attributes) {
+    Node& n = Place(path);
+    n.entry.data = data;
+    n.entry.attributes = attributes;
 }
 
 void FileSystem::AddFile(const std::string& path, const std::string& text, uint8_t attributes) {
@@ -123,15 +125,9 @@ void FileSystem::AddHostFolder(const std::filesystem::path& hostFolder, const st
 }
 
 void FileSystem::AddDirectory(const std::string& path, uint8_t attributes) {
-    std::string c = MustCanonical(path);
-    EnsureParents(c);
-    Node* n = FindNode(c);
-    if (!n) {
-        nodes_.push_back({c, {}});
-        n = &nodes_.back();
-    }
-    n->entry.data.clear();
-    n->entry.attributes = uint8_t(attributes | attr::kDirectory);
+    Node& n = Place(path);
+    n.entry.data.clear();
+    n.entry.attributes = uint8_t(attributes | attr::kDirectory);
 }
 
 void FileSystem::SetVolumeLabel(const std::string& label) {

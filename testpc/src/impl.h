@@ -14,7 +14,14 @@
 #include <vector>
 
 #include "testpc/machine.h"
+#include "bios_data.h"
+#include "cga_snow.h"
+#include "dos.h"
+#include "keyboard.h"
+#include "mouse.h"
 #include "pic.h"
+#include "pit.h"
+#include "printer.h"
 #include "video/adapter.h"
 
 namespace testpc {
@@ -28,35 +35,6 @@ constexpr uint16_t kSectorBuffer = 0x0700;  // DOS's one sector buffer, in kDosS
 // Where the guest stands when it idles, waiting for an event.
 enum class IdleKind { None, Keyboard, DosConsole, Halt };
 
-struct OpenFile {
-    std::string path;     // canonical
-    uint32_t position = 0;
-    uint8_t access = 0;   // 0 read, 1 write, 2 both
-    int refs = 0;
-    enum class Device { None, Console, Aux, Printer } device = Device::None;
-};
-
-struct CriticalMark {
-    CriticalFailure failure;
-};
-
-// Registers behind the I/O ports that only remember what was written.
-struct PortRegisters {
-    uint8_t picInitStep = 0;   // ICW2..ICW4 still expected on 21h
-    bool picReadIsr = false;   // OCW3 selection for reads of 20h
-    bool pitHighByte = false;  // flip-flop of counter 0 reads
-    uint16_t pitLatched = 0;
-};
-
-// A DOS call parked while INT 24h runs.
-struct PendingCritical {
-    bool active = false;
-    CpuRegisters caller;
-    uint8_t allowed = 0;  // AH bits 3..5 of the INT 24h call
-    std::function<void()> onIgnore;  // complete the call as if it had worked
-    std::function<void()> onFail;    // complete the call as failed (CF=1, AX=error)
-};
-
 class Machine::Impl {
 public:
     explicit Impl(const MachineConfig& config);
@@ -68,6 +46,7 @@ public:
     FileSystem fs;
     std::unique_ptr<VideoAdapter> video;
     Pic pic;
+    Pit timer;
 
     // --- memory helpers (host side, no guards; video memory as the CPU sees it) ---
     static bool InVideo(uint32_t lin) { return lin - kVideoBegin < kVideoEnd - kVideoBegin; }
@@ -83,10 +62,7 @@ public:
     }
     void Ww(uint32_t lin, uint16_t v) { Wb(lin, uint8_t(v)); Wb(lin + 1, uint8_t(v >> 8)); }
     static uint32_t Lin(uint16_t seg, uint16_t off) { return (uint32_t(seg) << 4) + off; }
-    uint8_t Bda(uint16_t off) const { return Rb(0x400 + off); }
-    uint16_t BdaW(uint16_t off) const { return Rw(0x400 + off); }
-    void SetBda(uint16_t off, uint8_t v) { Wb(0x400 + off, v); }
-    void SetBdaW(uint16_t off, uint16_t v) { Ww(0x400 + off, v); }
+    BiosDataArea bda;
     void DropCode(uint32_t begin, uint32_t end);  // host wrote guest code
 
     // --- registers ---
@@ -175,8 +151,6 @@ public:
     uint64_t executed = 0;      // instructions run
     uint64_t skipped = 0;       // instructions' worth of time skipped while idle
     uint64_t Time() const { return executed + skipped; }
-    uint64_t nextTick = 0;      // time of the next IRQ 0
-    uint64_t ticks = 0;
     uint64_t stopAt = ~0ull;    // the block hook stops when executed reaches this
     IdleKind idle = IdleKind::None;
     bool stopRequested = false;
@@ -210,9 +184,7 @@ public:
     uint64_t blockStartTime = 0;     // the instruction clock at the start of the running block
     uint32_t blockStartAddress = 0;
     uint64_t PreciseTime() const;    // at the current instruction (exact in memory hooks)
-    uint64_t snowWrites = 0;
-    bool retraceSeen = false;        // the last status read found a retrace not yet written in
-    uint64_t retraceSeenAt = 0;
+    CgaSnow snow;
     void WatchCgaSnow();
     void NoteStatusRead(uint8_t value);
     void OnTextMemoryWrite(uint64_t address, int size);
@@ -220,22 +192,14 @@ public:
     // --- ports ---
     uint32_t PortIn(uint16_t port, int size);
     void PortOut(uint16_t port, int size, uint32_t value);
-    uint8_t portB = 0;  // 61h
-    PortRegisters ports;
 
     // --- keyboard controller and BIOS keyboard ---
-    std::deque<uint8_t> keyQueue;  // scan codes not yet in the controller
-    uint8_t kbdData = 0;
-    bool kbdFull = false;
+    KeyboardController keyboard;
     void FeedKeyboard();           // next scan code into the controller when it is free
-    bool BiosBufferEmpty() const { return BdaW(0x1A) == BdaW(0x1C); }
-    bool PushBiosKey(uint16_t key);
-    uint16_t PopBiosKey();
     void Int09();
     void Int16();
     void TranslateScan(uint8_t scan, bool extended);
     void DropExtendedOnlyKeys();   // for INT 16h 00h and 01h
-    uint16_t int16Wait = 0;        // ROM offset of INT 16h's waiting loop
 
     // --- video ---
     void InitVideo();
@@ -286,7 +250,6 @@ public:
     Until::Kind untilKind = Until::Kind::Exit;
     bool emptyPoll = false;  // the guest polled for a key and found none
     void NoteEmptyPoll();
-    uint16_t int09BreakPath = 0;
     void Int08();
     void Int11();
     void Int12();
@@ -295,107 +258,35 @@ public:
     void Int15();
     void Int17();
     void Int1A();
-    std::vector<PrinterCall> printerLog;
-    std::deque<uint8_t> printerStatusQueue;
-    uint8_t printerStatus = 0x90;
-    uint8_t NextPrinterStatus();
+    Printer printer;
 
     // --- mouse ---
     void InitMouse();
     void Int33();
-    int mouseX = 320, mouseY = 100;
-    uint16_t mouseButtons = 0;
-    int mouseShowCount = -1;
-    uint16_t mouseScreenMask = 0x77FF, mouseCursorMask = 0x7700;
-    bool mouseReset = false;
-    // The software text pointer lives in video memory: the cell under it is
-    // saved when it is drawn and put back when it is removed.
-    bool pointerDrawn = false;
-    uint32_t pointerAt = 0;
-    uint16_t pointerSaved = 0;
+    MouseDriver mouse;
     void DrawPointer();
     void ErasePointer();
     void MovePointer(int x, int y);
-    uint16_t mouseOldVideo = 0;  // ROM offset of the far pointer to the video BIOS the driver chains to
 
     // --- DOS ---
+    DosState dos;
     void InitDos();
     void Int20();
     void Int21();
     void Int25(bool write);
     void DosDefaultInt24();
     void DosDefaultInt23();
-    uint16_t indosOffset = 0, critOffset = 0;
-    uint16_t dosEntry = 0;          // INT 21h's entry: InDOS raised, a fresh call begins
-    uint16_t dosAfterTrap = 0;      // where every call ends (InDOS lowered, iret)
-    uint16_t dosResume = 0;         // the call in progress goes on (after a wait, a retry)
-    uint16_t dosResumeNext = 0;     // after the resume trap: the call ended there
-    uint16_t dosWaitLoop = 0;       // console wait loop of 01h-0Ch (idle interrupt, then the key status)
-    uint16_t dosPollLoop = 0;       // the same without the idle interrupt (handle reads of CON)
-    uint16_t dosFetchKey = 0;       // reads the ready key through INT 16h, then resumes
-    uint16_t dosStatusCall = 0;     // asks INT 16h whether a key is ready, then resumes
-    uint16_t dosIdleCall = 0;       // INT 28h, then resumes
-    uint16_t dosDiskCall = 0;       // one sector through INT 13h, then resumes
-    uint16_t consoleLoop = 0;       // the wait loop the call in progress idles in
-    uint16_t dosCritCall = 0;       // INT 24h call stub
-    uint16_t dosBreakCall = 0;      // INT 23h call stub, then the function again
-    uint16_t dosBusyLoop = 0;       // a slow disk call's wait
-    uint64_t dosBusyUntil = 0;      // tick count at which it ends
-    // DOS keeps one stack for character I/O (01h-0Ch), one for everything
-    // else and one for critical errors; a call that needs a stack an outer
-    // call is still using would wreck that call. Some functions need none.
-    enum class DosStack { None, Io, Disk, Aux };
-    struct DosCall {
-        uint8_t vector = 0x21;        // 21h, or 25h / 26h for absolute disk I/O
-        uint8_t function = 0;
-        DosStack stack = DosStack::None;
-        uint16_t callerCs = 0, callerIp = 0;
-        CpuRegisters entry;           // as the caller handed them over
-        bool waitingForKey = false;   // in a console wait loop
-        bool keyStatusKnown = false;  // INT 16h was asked (01h-0Ch status)
-        bool keyReady = false;
-        bool diskDone = false;        // the call has been to the disk
-        bool diskWrite = false;
-    };
-    std::vector<DosCall> dosCalls;  // calls in progress, innermost last
     DosStack StackFor(uint8_t function) const;
     bool BeginDosCall(uint8_t vector = 0x21);  // false: the call would re-enter DOS (the run fails)
     void InstallAbsoluteDisk(uint8_t vector);
     void EndDosCall();
     bool ReachDisk(bool write);     // true: the call goes to the disk first and resumes
-    uint16_t dosKeyLatch = 0;       // key fetched through INT 16h for a console function
-    bool dosKeyLatched = false;
-    std::string stdinPending;       // a typed line not yet read through handle 0
-    uint16_t lastError = 0;
     void BuildPsp(uint16_t psp, uint16_t parent, uint16_t env, uint16_t top, const std::string& tail);
     void DosConsoleFunction(uint8_t function);
     bool LineEdit(size_t max, std::string& line);  // true when Enter completed the line
     bool CtrlCWaiting();            // BREAK=ON: a Ctrl-C at the buffer's head starts INT 23h
     void CriticalAnswered();
     void SlowDisk();
-    uint16_t promptLoop = 0;        // the simulated prompt's idle loop (in the shell segment)
-    uint16_t shellPsp = 0;
-    uint16_t currentPsp = 0;
-    uint32_t dta = 0;               // seg:off packed
-    uint8_t returnCode = 0;
-    uint8_t exitType = 0;           // 0 normal, 1 Ctrl-C, 2 critical error, 3 resident
-    uint16_t firstMcb = 0;
-    uint16_t umbMcb = 0;            // first upper memory block, 0 without
-    bool loadHigh = false;
-    std::string currentDir = "\\";
-    std::vector<OpenFile> sft;      // index = SFT number
-    std::string stdoutText, prnText;
-    uint8_t pendingExtended = 0;    // second byte of an extended key for DOS 06h/07h/08h
-    std::string lineInput;          // handle 0 cooked input not yet delivered
-    bool breakFlag = false;         // DOS 33h Ctrl-Break checking
-    std::map<char, CriticalMark> failingDrives;
-    std::map<std::string, CriticalMark> failingFiles;
-    int criticalErrors = 0;
-    int dosPrompts = 0;             // critical-error prompts the shell's INT 24h handler showed
-    PendingCritical pendingCritical;
-    ProgramInfo program;
-    bool atPrompt = false;
-
     ProgramInfo LoadProgram(const std::string& path, const std::string& tail);
     void Terminate(uint8_t code, uint8_t type, std::optional<uint16_t> keepParagraphs);
     void ShellPrompt();
@@ -413,8 +304,6 @@ public:
                        std::function<void()> fail, bool dataAccess);
     void StartCritical(uint16_t ax, uint8_t errorCode, uint16_t header, std::function<void()> ignore,
                        std::function<void()> fail);
-    uint16_t prnWritten = 0;  // characters of a PRN write already printed before a critical error
-    std::vector<std::string> searchDirs;  // directories of 4Eh searches, by id in the DTA
     void DosOutput(uint8_t ch);
     bool ConsoleKey(uint8_t& ch);     // next console character, false when none
     void WaitForConsole();            // park the DOS call in the wait loop

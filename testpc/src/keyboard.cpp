@@ -1,7 +1,7 @@
-// The keyboard controller's output buffer, the BIOS keyboard interrupt (09h)
+// The keyboard controller (keyboard.h) feeding IRQ 1, the BIOS keyboard interrupt (09h)
 // that turns scan codes into buffer words, and the keyboard services (16h).
-#include <cstdio>
 
+#include "hex.h"
 #include "impl.h"
 
 namespace testpc {
@@ -110,57 +110,27 @@ uint16_t StandardKeyWord(uint16_t key) {
     return uint16_t(scan << 8 | ch);
 }
 
-std::string Hex2(unsigned v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
-    return b;
-}
-
 }  // namespace
 
 void Machine::Impl::FeedKeyboard() {
-    if (kbdFull || keyQueue.empty() || pic.InService(1) || (pic.irr & 0x02)) return;
-    kbdData = keyQueue.front();
-    keyQueue.pop_front();
-    kbdFull = true;
+    if (pic.InService(1) || (pic.irr & 0x02) || !keyboard.Load()) return;
     pic.Raise(1);
 }
 
-bool Machine::Impl::PushBiosKey(uint16_t key) {
-    uint16_t start = BdaW(0x80), end = BdaW(0x82);
-    uint16_t tail = BdaW(0x1C);
-    uint16_t next = uint16_t(tail + 2);
-    if (next >= end) next = start;
-    if (next == BdaW(0x1A)) return false;  // full
-    SetBdaW(tail, key);
-    SetBdaW(0x1C, next);
-    return true;
-}
-
 void Machine::Impl::DropExtendedOnlyKeys() {
-    while (!BiosBufferEmpty() && StandardKeyWord(BdaW(BdaW(0x1A))) == 0xFFFF) PopBiosKey();
-}
-
-uint16_t Machine::Impl::PopBiosKey() {
-    uint16_t head = BdaW(0x1A);
-    uint16_t key = BdaW(head);
-    uint16_t next = uint16_t(head + 2);
-    if (next >= BdaW(0x82)) next = BdaW(0x80);
-    SetBdaW(0x1A, next);
-    return key;
+    while (!bda.KeyBufferEmpty() && StandardKeyWord(bda.PeekKey()) == 0xFFFF) bda.PopKey();
 }
 
 void Machine::Impl::Int09() {
-    uint8_t scan = kbdData;
-    kbdFull = false;
-    uint8_t flags = Bda(0x96);
+    uint8_t scan = keyboard.ReadData();
+    uint8_t flags = bda.Byte(bda::kKeyboardStatus);
     if (scan == 0xE0 || scan == 0xE1) {
-        SetBda(0x96, uint8_t((flags & ~kLastE0E1) | (scan == 0xE0 ? kLastE0 : kLastE1)));
+        bda.SetByte(bda::kKeyboardStatus, uint8_t((flags & ~kLastE0E1) | (scan == 0xE0 ? kLastE0 : kLastE1)));
         return;
     }
     // Fake shifts around grey keys carry no meaning of their own.
     const bool extended = flags & kLastE0;
-    SetBda(0x96, uint8_t(flags & ~kLastE0E1));
+    bda.SetByte(bda::kKeyboardStatus, uint8_t(flags & ~kLastE0E1));
     if (extended && ((scan & 0x7F) == 0x2A || (scan & 0x7F) == 0x36)) return;
     TranslateScan(scan, extended);
 }
@@ -168,7 +138,8 @@ void Machine::Impl::Int09() {
 void Machine::Impl::TranslateScan(uint8_t scan, bool extended) {
     const bool release = scan & 0x80;
     const uint8_t code = scan & 0x7F;
-    uint8_t shifts = Bda(0x17), held = Bda(0x18), flags = Bda(0x96);
+    uint8_t shifts = bda.Byte(bda::kShiftFlags), held = bda.Byte(bda::kHeldKeys);
+    uint8_t flags = bda.Byte(bda::kKeyboardStatus);
     // Left Ctrl and Alt are held in 0040:0018, the right ones in 0040:0096;
     // 0040:0017 has Ctrl (Alt) while either is down.
     auto sided = [&](uint8_t bit, uint8_t leftBit, uint8_t rightBit) {
@@ -212,20 +183,20 @@ void Machine::Impl::TranslateScan(uint8_t scan, bool extended) {
             break;
         default: isModifier = false;
     }
-    SetBda(0x17, shifts);
-    SetBda(0x18, held);
-    SetBda(0x96, flags);
+    bda.SetByte(bda::kShiftFlags, shifts);
+    bda.SetByte(bda::kHeldKeys, held);
+    bda.SetByte(bda::kKeyboardStatus, flags);
     if (isModifier || release) return;
     if (code == 0x46 && (shifts & kCtrl)) {  // Ctrl+Break: INT 1Bh, then the 0000h word
-        SetBdaW(0x1A, BdaW(0x80));
-        SetBdaW(0x1C, BdaW(0x80));
-        SetBda(0x71, 0x80);
-        W(UC_X86_REG_EIP, int09BreakPath);
+        bda.SetWord(bda::kKeyHead, bda.Word(bda::kKeyBufferStart));
+        bda.SetWord(bda::kKeyTail, bda.Word(bda::kKeyBufferStart));
+        bda.SetByte(bda::kBreak, 0x80);
+        W(UC_X86_REG_EIP, keyboard.int09BreakPath);
         return;
     }
-    if (code == 0x52 && !(shifts & (kCtrl | kAlt))) SetBda(0x17, uint8_t(shifts ^ kInsert));
+    if (code == 0x52 && !(shifts & (kCtrl | kAlt))) bda.SetByte(bda::kShiftFlags, uint8_t(shifts ^ kInsert));
     uint16_t key = extended ? ExtendedKeyWord(code, shifts) : KeyWord(code, shifts);
-    if (key != 0xFFFF) PushBiosKey(key);
+    if (key != 0xFFFF) bda.PushKey(key);
 }
 
 void Machine::Impl::Int16() {
@@ -234,35 +205,37 @@ void Machine::Impl::Int16() {
         case 0x00:
         case 0x10:
             if (function == 0x00) DropExtendedOnlyKeys();
-            if (BiosBufferEmpty()) {
-                W(UC_X86_REG_EIP, int16Wait);
+            if (bda.KeyBufferEmpty()) {
+                W(UC_X86_REG_EIP, keyboard.int16Wait);
                 return;
             }
-            SetAX(function == 0x00 ? StandardKeyWord(PopBiosKey()) : PopBiosKey());
+            SetAX(function == 0x00 ? StandardKeyWord(bda.PopKey()) : bda.PopKey());
             break;
         case 0x01:
         case 0x11:
             if (function == 0x01) DropExtendedOnlyKeys();
-            if (BiosBufferEmpty()) {
+            if (bda.KeyBufferEmpty()) {
                 SetFlag(0x40, true);
                 NoteEmptyPoll();
             } else {
                 SetFlag(0x40, false);
-                uint16_t key = BdaW(BdaW(0x1A));
+                uint16_t key = bda.PeekKey();
                 SetAX(function == 0x01 ? StandardKeyWord(key) : key);
             }
             break;
         case 0x02:
-            SetAL(Bda(0x17));
+            SetAL(bda.Byte(bda::kShiftFlags));
             break;
-        case 0x12:  // AH: left Ctrl, left Alt, right Ctrl, right Alt, the locks held, SysRq held
-            SetAL(Bda(0x17));
-            SetAH(uint8_t((Bda(0x18) & 0x73) | (Bda(0x96) & (kRightCtrl | kRightAlt)) | ((Bda(0x18) & 0x04) << 5)));
+        case 0x12: {  // AH: left Ctrl, left Alt, right Ctrl, right Alt, the locks held, SysRq held
+            const uint8_t held = bda.Byte(bda::kHeldKeys), status = bda.Byte(bda::kKeyboardStatus);
+            SetAL(bda.Byte(bda::kShiftFlags));
+            SetAH(uint8_t((held & 0x73) | (status & (kRightCtrl | kRightAlt)) | ((held & 0x04) << 5)));
             break;
+        }
         case 0x03:  // typematic rate: accepted
             break;
         case 0x05:
-            SetAL(PushBiosKey(cx()) ? 0 : 1);
+            SetAL(bda.PushKey(cx()) ? 0 : 1);
             break;
         default:
             FaultHere("INT 16h function AH=" + Hex2(function) + " is not implemented in the test PC");

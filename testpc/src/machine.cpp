@@ -43,17 +43,17 @@ ProgramInfo Machine::Load(const std::string& dosPath, const std::string& tail) {
 
 RunResult Machine::Run(Until until) { return impl_->Run(until); }
 
-void Machine::SetLoadHigh(bool on) { impl_->loadHigh = on; }
+void Machine::SetLoadHigh(bool on) { impl_->dos.loadHigh = on; }
 
 RunResult Machine::RunProgram(const std::string& dosPath, const std::string& tail, Until until) {
     Load(dosPath, tail);
     return Run(until);
 }
 
-const ProgramInfo& Machine::Program() const { return impl_->program; }
-bool Machine::AtPrompt() const { return impl_->atPrompt; }
-uint8_t Machine::ReturnCode() const { return impl_->returnCode; }
-uint8_t Machine::ExitType() const { return impl_->exitType; }
+const ProgramInfo& Machine::Program() const { return impl_->dos.program; }
+bool Machine::AtPrompt() const { return impl_->dos.atPrompt; }
+uint8_t Machine::ReturnCode() const { return impl_->dos.returnCode; }
+uint8_t Machine::ExitType() const { return impl_->dos.exitType; }
 
 void Machine::PressKey(std::string_view name) { SendScanCodes(ScanCodesForKey(name)); }
 void Machine::PressKeys(std::string_view list) { SendScanCodes(ScanCodesForKeyList(list)); }
@@ -61,27 +61,27 @@ void Machine::TypeText(std::string_view text) { SendScanCodes(ScanCodesForText(t
 void Machine::KeyDown(std::string_view name) { SendScanCodes({MakeCode(name)}); }
 void Machine::KeyUp(std::string_view name) { SendScanCodes({uint8_t(MakeCode(name) | 0x80)}); }
 void Machine::SendScanCodes(const std::vector<uint8_t>& codes) {
-    impl_->keyQueue.insert(impl_->keyQueue.end(), codes.begin(), codes.end());
+    impl_->keyboard.queue.insert(impl_->keyboard.queue.end(), codes.begin(), codes.end());
     impl_->FeedKeyboard();
 }
 void Machine::PutKeyInBuffer(uint16_t key) {
-    if (!impl_->PushBiosKey(key)) throw std::runtime_error("BIOS keyboard buffer full");
+    if (!impl_->bda.PushKey(key)) throw std::runtime_error("BIOS keyboard buffer full");
 }
-bool Machine::KeysPending() const { return !impl_->keyQueue.empty() || impl_->kbdFull; }
+bool Machine::KeysPending() const { return !impl_->keyboard.Drained(); }
 
 void Machine::MoveMouse(int x, int y) { impl_->MovePointer(std::clamp(x, 0, 639), std::clamp(y, 0, 199)); }
 void Machine::MoveMouseToCell(int row, int column) {
     int cellWidth = impl_->Columns() == 40 ? 16 : 8;
     MoveMouse((column - 1) * cellWidth, (row - 1) * 8);
 }
-void Machine::SetMouseButtons(uint16_t buttons) { impl_->mouseButtons = uint16_t(buttons & 7); }
+void Machine::SetMouseButtons(uint16_t buttons) { impl_->mouse.buttons = uint16_t(buttons & 7); }
 bool Machine::MouseCursorVisible() const {
-    return impl_->cfg.mouse == MouseMode::Present && impl_->mouseShowCount >= 0;
+    return impl_->cfg.mouse == MouseMode::Present && impl_->mouse.showCount >= 0;
 }
 
 int Machine::TextRows() const { return impl_->Rows(); }
 int Machine::TextColumns() const { return impl_->Columns(); }
-uint8_t Machine::VideoMode() const { return impl_->Bda(0x49); }
+uint8_t Machine::VideoMode() const { return impl_->bda.Byte(bda::kVideoMode); }
 
 namespace {
 void CheckCell(const Machine& m, int row, int column) {
@@ -92,13 +92,13 @@ void CheckCell(const Machine& m, int row, int column) {
 
 uint8_t Machine::CharAt(int row, int column) const {
     CheckCell(*this, row, column);
-    uint32_t base = Impl::Lin(impl_->TextSegment(), impl_->PageOffset(impl_->Bda(0x62)));
+    uint32_t base = Impl::Lin(impl_->TextSegment(), impl_->PageOffset(impl_->bda.Byte(bda::kActivePage)));
     return impl_->Rb(base + ((row - 1) * TextColumns() + (column - 1)) * 2);
 }
 
 uint8_t Machine::AttributeAt(int row, int column) const {
     CheckCell(*this, row, column);
-    uint32_t base = Impl::Lin(impl_->TextSegment(), impl_->PageOffset(impl_->Bda(0x62)));
+    uint32_t base = Impl::Lin(impl_->TextSegment(), impl_->PageOffset(impl_->bda.Byte(bda::kActivePage)));
     return impl_->Rb(base + ((row - 1) * TextColumns() + (column - 1)) * 2 + 1);
 }
 
@@ -129,12 +129,12 @@ std::string Machine::ScreenUtf8() const {
 
 Cursor Machine::CursorState() const {
     Cursor c;
-    uint8_t page = impl_->Bda(0x62);
-    uint16_t pos = impl_->BdaW(uint16_t(0x50 + 2 * (page & 7)));
+    uint8_t page = impl_->bda.Byte(bda::kActivePage);
+    uint16_t pos = impl_->bda.Cursor(page);
     c.row = (pos >> 8) + 1;
     c.column = (pos & 0xFF) + 1;
-    c.startLine = impl_->Bda(0x61);
-    c.endLine = impl_->Bda(0x60);
+    c.startLine = impl_->bda.Byte(bda::kCursorStart);
+    c.endLine = impl_->bda.Byte(bda::kCursorEnd);
     c.hidden = (c.startLine & 0x20) != 0;
     return c;
 }
@@ -172,40 +172,40 @@ uint32_t Machine::Vector(uint8_t n) const { return (uint32_t(impl_->VectorSeg(n)
 void Machine::SetAllowedWrites(const std::vector<AddressRange>& ranges) { impl_->SetAllowedWrites(ranges); }
 void Machine::GuardVideoWrites(const VideoWriteGuard& guard) { impl_->SetVideoGuard(guard); }
 
-uint32_t Machine::BiosTicks() const { return uint32_t(impl_->BdaW(0x6C) | (uint32_t(impl_->BdaW(0x6E)) << 16)); }
+uint32_t Machine::BiosTicks() const { return uint32_t(impl_->bda.Ticks()); }
 uint64_t Machine::InstructionsExecuted() const { return impl_->executed; }
-uint64_t Machine::TicksElapsed() const { return impl_->ticks; }
+uint64_t Machine::TicksElapsed() const { return impl_->timer.ticks; }
 
-std::string Machine::Stdout() const { return impl_->stdoutText; }
-void Machine::ClearStdout() { impl_->stdoutText.clear(); }
-std::string Machine::PrnOutput() const { return impl_->prnText; }
-const std::vector<PrinterCall>& Machine::PrinterLog() const { return impl_->printerLog; }
+std::string Machine::Stdout() const { return impl_->dos.stdoutText; }
+void Machine::ClearStdout() { impl_->dos.stdoutText.clear(); }
+std::string Machine::PrnOutput() const { return impl_->dos.prnText; }
+const std::vector<PrinterCall>& Machine::PrinterLog() const { return impl_->printer.log; }
 std::string Machine::PrinterReceived() const {
     std::string s;
-    for (auto& c : impl_->printerLog)
+    for (auto& c : impl_->printer.log)
         if (c.function == 0 && !(c.status & 0x29)) s += char(c.character);
     return s;
 }
 void Machine::SetPrinterStatus(uint8_t status) {
-    impl_->printerStatusQueue.clear();
-    impl_->printerStatus = status;
+    impl_->printer.statuses.clear();
+    impl_->printer.status = status;
 }
 void Machine::SetPrinterStatusSequence(const std::vector<uint8_t>& statuses) {
-    impl_->printerStatusQueue.assign(statuses.begin(), statuses.end());
+    impl_->printer.statuses.assign(statuses.begin(), statuses.end());
 }
 void Machine::FailDrive(char drive, CriticalFailure failure) {
-    impl_->failingDrives[char(std::toupper(static_cast<unsigned char>(drive)))] = {failure};
+    impl_->dos.failingDrives[char(std::toupper(static_cast<unsigned char>(drive)))] = {failure};
 }
 void Machine::FailFile(const std::string& dosPath, CriticalFailure failure) {
     auto c = FileSystem::Canonical(dosPath);
     if (!c) throw std::invalid_argument("not a DOS path: " + dosPath);
-    impl_->failingFiles[*c] = {failure};
+    impl_->dos.failingFiles[*c] = {failure};
 }
-int Machine::CriticalErrorsRaised() const { return impl_->criticalErrors; }
-int Machine::DosPromptsShown() const { return impl_->dosPrompts; }
-uint8_t Machine::InDosFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->indosOffset)); }
-uint8_t Machine::CriticalErrorFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->critOffset)); }
-uint16_t Machine::CurrentPsp() const { return impl_->currentPsp; }
+int Machine::CriticalErrorsRaised() const { return impl_->dos.criticalErrors; }
+int Machine::DosPromptsShown() const { return impl_->dos.prompts; }
+uint8_t Machine::InDosFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->dos.indosOffset)); }
+uint8_t Machine::CriticalErrorFlag() const { return impl_->Rb(Impl::Lin(kDosSegment, impl_->dos.critOffset)); }
+uint16_t Machine::CurrentPsp() const { return impl_->dos.currentPsp; }
 
 void Machine::SetDosCallTicks(uint32_t ticks) { impl_->cfg.dosCallTicks = ticks; }
 void Machine::SetBiosCallTicks(uint8_t vector, uint32_t ticks, int calls) {
@@ -214,7 +214,7 @@ void Machine::SetBiosCallTicks(uint8_t vector, uint32_t ticks, int calls) {
     it->second.ticks = ticks;
     it->second.calls = calls;
 }
-uint64_t Machine::SnowWrites() const { return impl_->snowWrites; }
+uint64_t Machine::SnowWrites() const { return impl_->snow.writes; }
 uint64_t Machine::InterruptsIssued(uint8_t n) const { return impl_->handlerCalls[n]; }
 uint64_t Machine::IntInstructions(uint8_t n) const { return impl_->intInstructions[n]; }
 

@@ -1,6 +1,7 @@
 // A mouse driver on INT 33h (reset, show, hide, read, place, text cursor), or
 // none at all: then the vector's offset is 0 and calling it fails the run.
-// Its text pointer is drawn into video memory, as real drivers draw it.
+// Its text pointer is drawn into video memory, as real drivers draw it; its
+// state is in mouse.h.
 #include <algorithm>
 
 #include "impl.h"
@@ -28,7 +29,7 @@ void Machine::Impl::InitMouse() {
     uint16_t callOperand = rom.Here();
     rom.Word(0);
     rom.Trap([this] {
-        pointerDrawn = false;
+        mouse.pointerDrawn = false;
         DrawPointer();
     });
     rom.Byte(0xCF);
@@ -36,37 +37,38 @@ void Machine::Impl::InitMouse() {
     rom.Bytes({0x2E, 0xFF, 0x2E});              // chain: jmp far cs:[old]
     uint16_t jumpOperand = rom.Here();
     rom.Word(0);
-    mouseOldVideo = rom.Here();
+    mouse.oldVideo = rom.Here();
     rom.Word(VectorOff(0x10));
     rom.Word(VectorSeg(0x10));
-    Ww(Lin(kRomSegment, callOperand), mouseOldVideo);
-    Ww(Lin(kRomSegment, jumpOperand), mouseOldVideo);
+    Ww(Lin(kRomSegment, callOperand), mouse.oldVideo);
+    Ww(Lin(kRomSegment, jumpOperand), mouse.oldVideo);
     SetVector(0x10, kRomSegment, hook);
 }
 
 void Machine::Impl::DrawPointer() {
-    if (cfg.mouse != MouseMode::Present || mouseShowCount < 0 || pointerDrawn) return;
-    const uint8_t mode = Bda(0x49);
+    if (cfg.mouse != MouseMode::Present || mouse.showCount < 0 || mouse.pointerDrawn) return;
+    const uint8_t mode = bda.Byte(bda::kVideoMode);
     if (mode > 3 && mode != 7) return;  // the text pointer only
     const int cellWidth = Columns() == 40 ? 16 : 8;
-    const int row = std::min(mouseY / 8, Rows() - 1), column = std::min(mouseX / cellWidth, Columns() - 1);
-    pointerAt = Lin(TextSegment(), PageOffset(Bda(0x62))) + uint32_t((row * Columns() + column) * 2);
-    pointerSaved = Rw(pointerAt);
-    Ww(pointerAt, uint16_t((pointerSaved & mouseScreenMask) ^ mouseCursorMask));
-    pointerDrawn = true;
+    const int row = std::min(mouse.y / 8, Rows() - 1), column = std::min(mouse.x / cellWidth, Columns() - 1);
+    const uint32_t page = Lin(TextSegment(), PageOffset(bda.Byte(bda::kActivePage)));
+    mouse.pointerAt = page + uint32_t((row * Columns() + column) * 2);
+    mouse.pointerSaved = Rw(mouse.pointerAt);
+    Ww(mouse.pointerAt, uint16_t((mouse.pointerSaved & mouse.screenMask) ^ mouse.cursorMask));
+    mouse.pointerDrawn = true;
 }
 
 void Machine::Impl::ErasePointer() {
-    if (!pointerDrawn) return;
+    if (!mouse.pointerDrawn) return;
     // Whatever the program wrote there meanwhile, the driver puts its saved cell back.
-    Ww(pointerAt, pointerSaved);
-    pointerDrawn = false;
+    Ww(mouse.pointerAt, mouse.pointerSaved);
+    mouse.pointerDrawn = false;
 }
 
 void Machine::Impl::MovePointer(int x, int y) {
     ErasePointer();
-    mouseX = x;
-    mouseY = y;
+    mouse.x = x;
+    mouse.y = y;
     DrawPointer();
 }
 
@@ -79,27 +81,22 @@ void Machine::Impl::Int33() {
                 return;
             }
             ErasePointer();
-            mouseReset = true;
-            mouseShowCount = -1;
-            mouseX = 320;
-            mouseY = 100;
-            mouseScreenMask = 0x77FF;
-            mouseCursorMask = 0x7700;
+            mouse.Reset();
             SetAX(0xFFFF);
             SetBX(2);
             return;
         case 0x0001:
-            if (mouseShowCount < 0) ++mouseShowCount;
+            if (mouse.showCount < 0) ++mouse.showCount;
             DrawPointer();
             return;
         case 0x0002:
             ErasePointer();
-            --mouseShowCount;
+            --mouse.showCount;
             return;
         case 0x0003:
-            SetBX(attached ? mouseButtons : 0);
-            SetCX(uint16_t(mouseX));
-            SetDX(uint16_t(mouseY));
+            SetBX(attached ? mouse.buttons : 0);
+            SetCX(uint16_t(mouse.x));
+            SetDX(uint16_t(mouse.y));
             return;
         case 0x0004: {
             int cell = Columns() == 40 ? 16 : 8;
@@ -111,8 +108,8 @@ void Machine::Impl::Int33() {
         case 0x000A:
             if (bx() == 0) {
                 ErasePointer();
-                mouseScreenMask = cx();
-                mouseCursorMask = dx();
+                mouse.screenMask = cx();
+                mouse.cursorMask = dx();
                 DrawPointer();
             }
             return;

@@ -1,14 +1,7 @@
-// The printer BIOS (INT 17h) with a status the test sets, and a log of every call.
+// The printer BIOS (INT 17h) over the printer of printer.h.
 #include "impl.h"
 
 namespace testpc {
-
-uint8_t Machine::Impl::NextPrinterStatus() {
-    if (printerStatusQueue.empty()) return printerStatus;
-    printerStatus = printerStatusQueue.front();
-    printerStatusQueue.pop_front();
-    return printerStatus;
-}
 
 void Machine::Impl::Int17() {
     const uint8_t function = ah();
@@ -18,8 +11,8 @@ void Machine::Impl::Int17() {
     }
     PrinterCall call{function, dx(), al(), 0};
     // Only LPT1 exists; another printer number answers time-out and I/O error.
-    call.status = dx() == 0 ? (function == 0 ? NextPrinterStatus() : printerStatus) : uint8_t(0x29);
-    printerLog.push_back(call);
+    call.status = dx() == 0 ? (function == 0 ? printer.NextStatus() : printer.status) : uint8_t(0x29);
+    printer.log.push_back(call);
     SetAH(call.status);
 }
 

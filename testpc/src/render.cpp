@@ -30,13 +30,13 @@ CellLook MonoLook(uint8_t attr) {
 
 void TextPicture(const Machine::Impl& m, Picture& picture) {
     const int rows = m.Rows(), cols = m.Columns();
-    const bool mono = m.Bda(0x49) == 7;
+    const bool mono = m.bda.Byte(bda::kVideoMode) == 7;
     IndexFrame& img = picture.frame;
     img.width = cols * kCellWidth;
     img.height = rows * kCellHeight;
     img.pixels.assign(size_t(img.width) * img.height, 0);
     for (int i = 0; i < 16; ++i) picture.colours[size_t(i)] = m.video->VideoEnabled() ? TextColour(i) : 0;
-    const uint8_t page = m.Bda(0x62);
+    const uint8_t page = m.bda.Byte(bda::kActivePage);
     const uint32_t base = Machine::Impl::Lin(m.TextSegment(), 0) + m.video->TextOrigin();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -55,9 +55,9 @@ void TextPicture(const Machine::Impl& m, Picture& picture) {
     }
     // The hardware cursor. Colour text modes take the shape in 8-line CGA terms
     // (native on a CGA, emulated by the EGA/VGA BIOS); mode 7 in 14-line MDA terms.
-    uint16_t pos = m.BdaW(uint16_t(0x50 + 2 * (page & 7)));
+    uint16_t pos = m.bda.Cursor(page);
     int crow = pos >> 8, ccol = pos & 0xFF;
-    uint8_t start = m.Bda(0x61), end = m.Bda(0x60) & 0x1F;
+    uint8_t start = m.bda.Byte(bda::kCursorStart), end = m.bda.Byte(bda::kCursorEnd) & 0x1F;
     if (!(start & 0x20) && crow < rows && ccol < cols) {
         int cell = mono ? 14 : 8;
         int from = (start & 0x1F) * kCellHeight / cell, to = (end + 1) * kCellHeight / cell - 1;

@@ -1,19 +1,13 @@
 // INT 10h text services shared by every adapter, keeping the BIOS data area
 // fields as a real video BIOS keeps them.
-#include <cstdio>
 #include <cstring>
 
+#include "hex.h"
 #include "impl.h"
 #include "video/cga_graphics.h"
 
 namespace testpc {
 namespace {
-
-std::string Hex2(unsigned v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02Xh", v & 0xFF);
-    return b;
-}
 
 // Scan lines chosen with INT 10h 12h/30h for the next mode set (VGA): 0 200, 1 350, 2 400.
 constexpr uint8_t kCellHeightForScanLines[3] = {8, 14, 16};
@@ -21,21 +15,21 @@ constexpr uint8_t kCellHeightForScanLines[3] = {8, 14, 16};
 }  // namespace
 
 uint16_t Machine::Impl::TextSegment() const {
-    uint8_t mode = Bda(0x49);
+    uint8_t mode = bda.Byte(bda::kVideoMode);
     if (mode == 7 || mode == 0x0F) return 0xB000;
     if (mode >= 0x0D) return 0xA000;
     return 0xB800;
 }
 
-uint16_t Machine::Impl::PageOffset(uint8_t page) const { return uint16_t(page * BdaW(0x4C)); }
+uint16_t Machine::Impl::PageOffset(uint8_t page) const { return uint16_t(page * bda.Word(bda::kPageSize)); }
 
 int Machine::Impl::Rows() const {
-    if (video->LoadsFonts() && Bda(0x84)) return Bda(0x84) + 1;
+    if (video->LoadsFonts() && bda.Byte(bda::kLastRow)) return bda.Byte(bda::kLastRow) + 1;
     return 25;
 }
 
 int Machine::Impl::Columns() const {
-    uint16_t c = BdaW(0x4A);
+    uint16_t c = bda.Word(bda::kColumns);
     return c ? c : 80;
 }
 
@@ -48,7 +42,7 @@ void Machine::Impl::InitVideo() {
         mem[0xC0000 + length - 1] = uint8_t(-sum);
     }
     InstallHandler(0x10, [this] { Int10(); }, StubReturn::Iret, true);
-    SetBda(0x88, cfg.egaSwitches);
+    bda.SetByte(bda::kEgaSwitches, cfg.egaSwitches);
     SetMode(video->MonochromeDisplay() ? 7 : 3, true);
 }
 
@@ -68,39 +62,39 @@ void Machine::Impl::ApplyMode(ModeInfo info, bool clear) {
         if (ega && scanLinesChoice < 3 && !mono) info.cellHeight = kCellHeightForScanLines[scanLinesChoice];
         textScanLines = uint16_t(info.cellHeight * info.rows);
     }
-    SetBda(0x49, mode);
-    SetBdaW(0x4A, info.columns);
-    SetBdaW(0x4C, info.pageSize);
-    SetBdaW(0x4E, 0);
-    for (int p = 0; p < 8; ++p) SetBdaW(uint16_t(0x50 + 2 * p), 0);
-    SetBda(0x60, mono ? 0x0C : 0x07);
-    SetBda(0x61, mono ? 0x0B : 0x06);
-    SetBda(0x62, 0);
-    SetBdaW(0x63, mono ? 0x3B4 : 0x3D4);
+    bda.SetByte(bda::kVideoMode, mode);
+    bda.SetWord(bda::kColumns, info.columns);
+    bda.SetWord(bda::kPageSize, info.pageSize);
+    bda.SetWord(bda::kPageStart, 0);
+    for (int p = 0; p < 8; ++p) bda.SetCursor(uint8_t(p), 0);
+    bda.SetByte(bda::kCursorEnd, mono ? 0x0C : 0x07);
+    bda.SetByte(bda::kCursorStart, mono ? 0x0B : 0x06);
+    bda.SetByte(bda::kActivePage, 0);
+    bda.SetWord(bda::kCrtcPort, mono ? 0x3B4 : 0x3D4);
     // The CGA registers' values the BIOS keeps (mode control, colour select);
     // the EGA and VGA BIOSes leave them for their own modes.
     if (mode < 8) {
-        SetBda(0x65, kCgaModeControl[mode]);
-        SetBda(0x66, mode == 6 ? 0x3F : 0x30);
+        bda.SetByte(bda::kModeControl, kCgaModeControl[mode]);
+        bda.SetByte(bda::kColourSelect, mode == 6 ? 0x3F : 0x30);
     }
     if (ega) {
-        SetBda(0x84, uint8_t(info.rows - 1));
-        SetBda(0x85, info.cellHeight);
-        SetBda(0x87, uint8_t((clear ? 0 : 0x80) | 0x60 | (mono ? 0x02 : 0)));
+        bda.SetByte(bda::kLastRow, uint8_t(info.rows - 1));
+        bda.SetByte(bda::kCharHeight, info.cellHeight);
+        bda.SetByte(bda::kVideoControl, uint8_t((clear ? 0 : 0x80) | 0x60 | (mono ? 0x02 : 0)));
     }
     // Equipment word bits 4-5 follow the mode's display.
-    SetBdaW(0x10, uint16_t((BdaW(0x10) & ~0x30) | (mono ? 0x30 : 0x20)));
+    bda.SetWord(bda::kEquipment, uint16_t((bda.Word(bda::kEquipment) & ~0x30) | (mono ? 0x30 : 0x20)));
     video->SetMode(info, clear);
 }
 
 // The page's start goes to the data area and the CRT controller, which counts
 // it in words in the text and CGA modes and in bytes in the others.
 void Machine::Impl::SelectPage(uint8_t page) {
-    const uint16_t start = uint16_t(page * BdaW(0x4C));
-    SetBda(0x62, page);
-    SetBdaW(0x4E, start);
-    const uint16_t crtc = Bda(0x49) < 8 ? uint16_t(start >> 1) : start;
-    const uint16_t port = BdaW(0x63);
+    const uint16_t start = uint16_t(page * bda.Word(bda::kPageSize));
+    bda.SetByte(bda::kActivePage, page);
+    bda.SetWord(bda::kPageStart, start);
+    const uint16_t crtc = bda.Byte(bda::kVideoMode) < 8 ? uint16_t(start >> 1) : start;
+    const uint16_t port = bda.Word(bda::kCrtcPort);
     PortOut(port, 1, 0x0C);
     PortOut(uint16_t(port + 1), 1, crtc >> 8);
     PortOut(port, 1, 0x0D);
@@ -136,7 +130,7 @@ void Machine::Impl::ScrollWindow(bool up, int lines, int top, int left, int bott
 void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool useAttr, uint8_t graphicsColour) {
     const bool graphics = GraphicsModeSet();
     const int cols = Columns(), rows = Rows();
-    uint16_t pos = BdaW(uint16_t(0x50 + 2 * (page & 7)));
+    uint16_t pos = bda.Cursor(page);
     int row = pos >> 8, col = pos & 0xFF;
     const uint32_t base = Lin(TextSegment(), PageOffset(page));
     switch (ch) {
@@ -164,7 +158,7 @@ void Machine::Impl::TeletypeOut(uint8_t ch, uint8_t page, uint8_t attr, bool use
         ScrollWindow(true, 1, 0, 0, rows - 1, cols - 1, fill, page);
         row = rows - 1;
     }
-    SetBdaW(uint16_t(0x50 + 2 * (page & 7)), uint16_t(row << 8 | col));
+    bda.SetCursor(page, uint16_t(row << 8 | col));
 }
 
 void Machine::Impl::Int10() {
@@ -172,7 +166,7 @@ void Machine::Impl::Int10() {
     const bool ega = video->LoadsFonts();
     const int cols = Columns();
     auto cellAddress = [&](uint8_t page) {
-        uint16_t pos = BdaW(uint16_t(0x50 + 2 * (page & 7)));
+        uint16_t pos = bda.Cursor(page);
         return Lin(TextSegment(), PageOffset(page)) + uint32_t(((pos >> 8) * cols + (pos & 0xFF)) * 2);
     };
     VideoAdapter::Call call{ax(), bx(), cx(), dx(), std::nullopt, false};
@@ -190,26 +184,26 @@ void Machine::Impl::Int10() {
             break;
         }
         case 0x01:
-            SetBda(0x60, cl());
-            SetBda(0x61, ch());
+            bda.SetByte(bda::kCursorEnd, cl());
+            bda.SetByte(bda::kCursorStart, ch());
             break;
         case 0x02:
-            SetBdaW(uint16_t(0x50 + 2 * (bh() & 7)), dx());
+            bda.SetCursor(bh(), dx());
             break;
         case 0x03:
-            SetDX(BdaW(uint16_t(0x50 + 2 * (bh() & 7))));
-            SetCX(uint16_t(Bda(0x61) << 8 | Bda(0x60)));
+            SetDX(bda.Cursor(bh()));
+            SetCX(uint16_t(bda.Byte(bda::kCursorStart) << 8 | bda.Byte(bda::kCursorEnd)));
             break;
         case 0x05:
             if (al() < 8) SelectPage(al());
             break;
         case 0x06:
         case 0x07:
-            ScrollWindow(function == 0x06, al(), ch(), cl(), dh(), dl(), bh(), Bda(0x62));
+            ScrollWindow(function == 0x06, al(), ch(), cl(), dh(), dl(), bh(), bda.Byte(bda::kActivePage));
             break;
         case 0x08: {
             if (GraphicsModeSet()) {
-                uint16_t pos = BdaW(uint16_t(0x50 + 2 * (bh() & 7)));
+                uint16_t pos = bda.Cursor(bh());
                 SetAX(ReadCharacter(bh(), pos >> 8, pos & 0xFF));
                 break;
             }
@@ -220,7 +214,7 @@ void Machine::Impl::Int10() {
         case 0x09:
         case 0x0A: {
             if (GraphicsModeSet()) {  // both take BL as the colour here
-                uint16_t pos = BdaW(uint16_t(0x50 + 2 * (bh() & 7)));
+                uint16_t pos = bda.Cursor(bh());
                 for (int i = 0; i < cx() && (pos & 0xFF) + i < cols; ++i)
                     DrawCharacter(bh(), pos >> 8, (pos & 0xFF) + i, al(), bl());
                 break;
@@ -234,11 +228,11 @@ void Machine::Impl::Int10() {
             break;
         }
         case 0x0E:
-            TeletypeOut(al(), Bda(0x62), 0, false, bl());
+            TeletypeOut(al(), bda.Byte(bda::kActivePage), 0, false, bl());
             break;
         case 0x0F:
-            SetAX(uint16_t(cols << 8 | Bda(0x49) | (Bda(0x87) & 0x80)));
-            SetBH(Bda(0x62));
+            SetAX(uint16_t(cols << 8 | bda.Byte(bda::kVideoMode) | (bda.Byte(bda::kVideoControl) & 0x80)));
+            SetBH(bda.Byte(bda::kActivePage));
             break;
         case 0x0B:
             ColourSelect();
@@ -258,7 +252,7 @@ void Machine::Impl::Int10() {
         case 0x12: {
             EgaInfo info;
             if (bl() == 0x10) {
-                if (video->EgaConfiguration(info, Bda(0x49))) {
+                if (video->EgaConfiguration(info, bda.Byte(bda::kVideoMode))) {
                     SetBH(info.bh);
                     SetBL(info.bl);
                     SetCH(info.ch);
@@ -273,8 +267,8 @@ void Machine::Impl::Int10() {
         }
         case 0x13: {
             uint8_t page = bh();
-            uint16_t saved = BdaW(uint16_t(0x50 + 2 * (page & 7)));
-            SetBdaW(uint16_t(0x50 + 2 * (page & 7)), dx());
+            uint16_t saved = bda.Cursor(page);
+            bda.SetCursor(page, dx());
             uint32_t src = Lin(es(), bp());
             for (uint16_t i = 0; i < cx(); ++i) {
                 uint8_t ch = Rb(src++);
@@ -285,12 +279,12 @@ void Machine::Impl::Int10() {
                 else
                     TeletypeOut(ch, page, attr, true);
             }
-            if (!(al() & 1)) SetBdaW(uint16_t(0x50 + 2 * (page & 7)), saved);
+            if (!(al() & 1)) bda.SetCursor(page, saved);
             break;
         }
         case 0x1A: {
             uint8_t active, alternate;
-            if (al() > 1 || !video->DisplayCombination(Bda(0x49), active, alternate)) return;
+            if (al() > 1 || !video->DisplayCombination(bda.Byte(bda::kVideoMode), active, alternate)) return;
             if (al() == 0) {
                 SetBL(active);
                 SetBH(alternate);

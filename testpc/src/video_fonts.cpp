@@ -3,8 +3,8 @@
 // IBM BIOS does: as many rows as the mode's scan lines hold, and a page
 // length of rows x columns x 2 plus 256. The 0xh loads change the font
 // only; the 2xh calls choose the graphics-mode font (INT 43h) and its rows.
-#include <cstdio>
 
+#include "hex.h"
 #include "impl.h"
 
 namespace testpc {
@@ -19,13 +19,9 @@ constexpr uint8_t kGraphicsRows[4] = {0, 14, 25, 43};  // BL 1..3; BL 0: DL rows
 void Machine::Impl::CharacterGenerator() {
     const uint8_t sub = al();
     const bool vga = cfg.adapter != Adapter::EgaColour && cfg.adapter != Adapter::EgaMono;
-    auto unknown = [&] {
-        char name[8];
-        std::snprintf(name, sizeof name, "%04Xh", ax());
-        FaultHere(std::string("INT 10h function AX=") + name + " is not implemented in the test PC");
-    };
+    auto unknown = [&] { FaultHere("INT 10h function AX=" + Hex4(ax()) + " is not implemented in the test PC"); };
     if (sub == kFontInformation) {
-        SetCX(Bda(0x85));
+        SetCX(bda.Byte(bda::kCharHeight));
         SetDL(uint8_t(Rows() - 1));
         SetSeg(UC_X86_REG_ES, kRomSegment);
         SetBP(0xC000);
@@ -40,9 +36,9 @@ void Machine::Impl::CharacterGenerator() {
             case 0x23: height = 8; break;
             default: if (!vga) return; height = 16; break;  // 24h
         }
-        SetBda(0x85, height);
+        bda.SetByte(bda::kCharHeight, height);
         const uint8_t rows = bl() == 0 ? dl() : bl() < 4 ? kGraphicsRows[bl()] : 25;
-        SetBda(0x84, uint8_t(rows - 1));
+        bda.SetByte(bda::kLastRow, uint8_t(rows - 1));
         return;
     }
     const uint8_t load = sub & 0x0F;
@@ -55,9 +51,9 @@ void Machine::Impl::CharacterGenerator() {
     if (load == kRom8x16 && !vga) return;  // the EGA has no 8x16 font
     if (!(sub & kReload) || height == 0) return;
     const int rows = textScanLines / height;
-    SetBda(0x84, uint8_t(rows - 1));
-    SetBda(0x85, height);
-    SetBdaW(0x4C, uint16_t(rows * Columns() * 2 + 256));
+    bda.SetByte(bda::kLastRow, uint8_t(rows - 1));
+    bda.SetByte(bda::kCharHeight, height);
+    bda.SetWord(bda::kPageSize, uint16_t(rows * Columns() * 2 + 256));
 }
 
 }  // namespace testpc

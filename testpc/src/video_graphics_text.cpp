@@ -22,7 +22,7 @@ bool Machine::Impl::GraphicsModeSet() const {
 }
 
 int Machine::Impl::CellHeight() const {
-    int h = video->LoadsFonts() ? Bda(0x85) : 8;
+    int h = video->LoadsFonts() ? bda.Byte(bda::kCharHeight) : 8;
     return h > 0 && h <= 32 ? h : 8;
 }
 

@@ -1,8 +1,8 @@
 // INT 10h colour services: AH=0Bh (the CGA colour select, and what the EGA
 // and VGA BIOSes make of it) and AH=10h (EGA palette registers, VGA DAC).
 // They program the adapter through its ports, as the real BIOSes do.
-#include <cstdio>
 
+#include "hex.h"
 #include "impl.h"
 
 namespace testpc {
@@ -20,14 +20,14 @@ bool Mcga(Adapter a) { return a == Adapter::McgaColour || a == Adapter::McgaMono
 // The attribute controller through its flip-flop: reset by reading the
 // status port, index then data, and the palette given back to the display.
 void Machine::Impl::WriteAttribute(uint8_t index, uint8_t value) {
-    PortIn(uint16_t(BdaW(0x63) + 6), 1);
+    PortIn(uint16_t(bda.Word(bda::kCrtcPort) + 6), 1);
     PortOut(kAttribute, 1, index);
     PortOut(kAttribute, 1, value);
     PortOut(kAttribute, 1, kPaletteAddressSource);
 }
 
 uint8_t Machine::Impl::ReadAttribute(uint8_t index) {
-    PortIn(uint16_t(BdaW(0x63) + 6), 1);
+    PortIn(uint16_t(bda.Word(bda::kCrtcPort) + 6), 1);
     PortOut(kAttribute, 1, uint8_t(index | kPaletteAddressSource));
     uint8_t value = uint8_t(PortIn(kAttributeRead, 1));
     PortOut(kAttribute, 1, value);  // back to the index state
@@ -35,12 +35,12 @@ uint8_t Machine::Impl::ReadAttribute(uint8_t index) {
 }
 
 void Machine::Impl::ColourSelect() {
-    const uint8_t mode = Bda(0x49);
-    uint8_t select = Bda(0x66);
+    const uint8_t mode = bda.Byte(bda::kVideoMode);
+    uint8_t select = bda.Byte(bda::kColourSelect);
     if (bh() == 0) select = uint8_t((select & 0xE0) | (bl() & 0x1F));  // background / border, intensity
     else if (bh() == 1) select = uint8_t((select & 0xDF) | ((bl() & 1) ? 0x20 : 0));  // palette
     else return;
-    SetBda(0x66, select);
+    bda.SetByte(bda::kColourSelect, select);
     if (!video->LoadsFonts()) {
         PortOut(kCgaColourSelect, 1, select);
         return;
@@ -64,11 +64,7 @@ void Machine::Impl::PaletteService() {
     const uint8_t sub = al();
     const bool ega = Ega(cfg.adapter), mcga = Mcga(cfg.adapter);
     if (!video->LoadsFonts() && !mcga) return;  // no such BIOS call before the EGA
-    auto unknown = [&] {
-        char name[8];
-        std::snprintf(name, sizeof name, "%04Xh", ax());
-        FaultHere(std::string("INT 10h function AX=") + name + " is not implemented in the test PC");
-    };
+    auto unknown = [&] { FaultHere("INT 10h function AX=" + Hex4(ax()) + " is not implemented in the test PC"); };
     const uint32_t table = Lin(es(), dx());
     if (sub <= 0x03) {
         if (mcga) return;  // no attribute controller
@@ -87,7 +83,7 @@ void Machine::Impl::PaletteService() {
                                       : ReadAttribute(kModeControl);
                 control = uint8_t((control & ~0x08) | (bl() << 3));
                 WriteAttribute(kModeControl, control);
-                SetBda(0x65, uint8_t((Bda(0x65) & ~0x20) | (bl() << 5)));
+                bda.SetByte(bda::kModeControl, uint8_t((bda.Byte(bda::kModeControl) & ~0x20) | (bl() << 5)));
                 break;
             }
         }

@@ -279,6 +279,23 @@ def leaflet(args):
         check_no_crash(dos)
 
 
+@case
+def grey_keys_under_glance(args):
+    """With GLANCE resident, a grey key (E0h and its scan code) reaches the
+    program once: PgDn moves LEAFLET one page, not two."""
+    with boot(args, ["GLANCE", "LEAFLET"], files=[args.glance, args.leaflet]) as dos:
+        dos.wait_text("PAGE:1/", 20)
+        for page in (2, 3):
+            dos.send_keys(["pgdn"])
+            dos.wait_text("PAGE:%d/" % page)
+            time.sleep(1)
+            check(any("PAGE:%d/" % page in r for r in dos.screen_rows()),
+                  "one PgDn went past page %d: %s" % (page, dos.screen_rows()[0]))
+        dos.send_keys(["esc"])
+        dos.wait_prompt(10)
+        check_no_crash(dos)
+
+
 def wait_rows(dos, condition, what, timeout=30.0):
     """Waits until condition(screen rows) holds."""
     deadline = time.monotonic() + timeout

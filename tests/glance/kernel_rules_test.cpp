@@ -137,6 +137,10 @@ TEST_F(GlanceRules, ReleaseCodeOfTheHotKeyIsNoHotKey) {
 TEST_F(GlanceRules, PreviousIdleHandlerSeesEveryInterrupt28h) {
     StartGlance();
     StartVictim("K");  // waits in BIOS function 00h: GLANCE issues interrupt 28h
+    // Both ends of the count at the victim's empty key poll, which follows a
+    // finished interrupt 28h: a tick can fall between an INT 28h and the
+    // handler it reaches.
+    Continue(testpc::Until::KeyWait());
     uint64_t issued = pc().IntInstructions(0x28), reached = pc().InterruptsIssued(0x28);
     Ticks(3);
     pc().PressKeys("Alt+V");
@@ -146,6 +150,7 @@ TEST_F(GlanceRules, PreviousIdleHandlerSeesEveryInterrupt28h) {
     Keys("Esc");
     ASSERT_FALSE(PickerShown());
     Ticks(3);
+    Continue(testpc::Until::KeyWait());
     issued = pc().IntInstructions(0x28) - issued;
     reached = pc().InterruptsIssued(0x28) - reached;
     EXPECT_GT(issued, 3u);
@@ -158,6 +163,9 @@ TEST_F(GlanceRules, PreviousIdleHandlerSeesEveryInterrupt28h) {
 TEST_F(GlanceRules, BiosKeyWaitInsideABusyDosIsNoIdle) {
     StartGlance();
     StartVictim("K");
+    // In the key wait, not in one of the victim's DOS calls, whose end
+    // would put InDOS back.
+    Continue(testpc::Until::KeyWait());
     SetInDos(1);
     uint64_t idle = pc().IntInstructions(0x28);
     Keys("Alt+V", 30);

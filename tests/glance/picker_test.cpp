@@ -107,6 +107,7 @@ TEST_F(GlancePicker, ClosingKeysComeBackAsKeyCodes) {
         Keys(key);
         EXPECT_FALSE(PickerShown()) << key;
         EXPECT_EQ(ClosingKey(), code) << key;
+        if (code != 27) Keys("Space");  // A.PCX is no picture: the message's key
     }
 }
 

@@ -68,6 +68,7 @@ private:
     Node* FindNode(const std::string& canonical);
     const Node* FindNode(const std::string& canonical) const;
     void EnsureParents(const std::string& canonical);
+    Node& Place(const std::string& path);  // the node of a new or replaced entry, its parents made
 };
 
 }  // namespace testpc

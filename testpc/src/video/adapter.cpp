@@ -11,6 +11,21 @@ uint8_t VideoAdapter::RetraceStatus(uint64_t time) {
     return uint8_t((retrace ? 0x01 : 0) | (sync ? 0x08 : 0));
 }
 
+std::optional<ModeInfo> VideoAdapter::MdaTextMode(uint8_t mode) {
+    if (mode != 7) return std::nullopt;
+    ModeInfo m = *FindModeInfo(7);
+    m.cellHeight = 14;
+    m.pages = 1;
+    return m;
+}
+
+void VideoAdapter::FillCells(uint32_t linear, uint32_t size, uint8_t ch, uint8_t attr) {
+    for (uint32_t i = 0; i < size; i += 2) {
+        ram_[linear + i] = ch;
+        ram_[linear + i + 1] = attr;
+    }
+}
+
 bool VideoAdapter::EgaConfiguration(EgaInfo&, uint8_t) const { return false; }
 
 bool VideoAdapter::DisplayCombination(uint8_t, uint8_t&, uint8_t&) const { return false; }

@@ -108,8 +108,30 @@ public:
 protected:
     // Status register bits 0 (retrace) and 3 (vertical sync) at the machine's time.
     static uint8_t RetraceStatus(uint64_t time);
+    // Mode 7 of the MDA's BIOS (9x14 cells, one page), which the Hercules card keeps.
+    static std::optional<ModeInfo> MdaTextMode(uint8_t mode);
+    // A mode set's clear of text or CGA memory: every cell `ch` in `attr`.
+    void FillCells(uint32_t linear, uint32_t size, uint8_t ch, uint8_t attr);
     uint8_t* ram_ = nullptr;
     std::optional<ModeInfo> mode_;
+};
+
+// An adapter whose display memory is plain RAM from one linear base up:
+// Landing gives the offset from that base.
+class RamWindowAdapter : public VideoAdapter {
+public:
+    explicit RamWindowAdapter(uint32_t base) : base_(base) {}
+    uint8_t Read(uint32_t linear) override { return Peek(linear); }
+    uint8_t Peek(uint32_t linear) const override {
+        auto at = Landing(linear);
+        return at ? ram_[base_ + *at] : 0xFF;
+    }
+    void Write(uint32_t linear, uint8_t value) override {
+        if (auto at = Landing(linear)) ram_[base_ + *at] = value;
+    }
+
+private:
+    const uint32_t base_;
 };
 
 std::unique_ptr<VideoAdapter> MakeMda();

@@ -5,16 +5,18 @@
 #include <cstring>
 
 #include "video/cga_graphics.h"
+#include "video/crtc6845.h"
 
 namespace testpc {
 namespace {
 
 constexpr uint32_t kBase = 0xB8000, kSize = 0x4000;
-constexpr uint16_t kCrtcIndex = 0x3D4, kCrtcData = 0x3D5, kModeControl = 0x3D8, kColourSelect = 0x3D9,
+constexpr uint16_t kCrtcIndex = 0x3D4, kModeControl = 0x3D8, kColourSelect = 0x3D9,
                    kStatus = 0x3DA;
 
-class Cga : public VideoAdapter {
+class Cga : public RamWindowAdapter {
 public:
+    Cga() : RamWindowAdapter(kBase) {}
     Adapter Kind() const override { return Adapter::Cga; }
     bool MonochromeDisplay() const override { return false; }
     uint8_t FontHeight() const override { return 8; }
@@ -32,21 +34,9 @@ public:
         modeControl_ = kCgaModeControl[mode.number];
         colourSelect_ = mode.number == 6 ? 0x3F : 0x30;
         crtc_[0x0C] = crtc_[0x0D] = 0;
-        if (clear)
-            for (uint32_t i = 0; i < kSize; i += 2) {
-                ram_[kBase + i] = mode.Graphics() ? 0 : 0x20;
-                ram_[kBase + i + 1] = mode.Graphics() ? 0 : 0x07;
-            }
+        if (clear) FillCells(kBase, kSize, mode.Graphics() ? 0 : 0x20, mode.Graphics() ? 0 : 0x07);
     }
 
-    uint8_t Read(uint32_t linear) override { return Peek(linear); }
-    uint8_t Peek(uint32_t linear) const override {
-        auto at = Landing(linear);
-        return at ? ram_[kBase + *at] : 0xFF;
-    }
-    void Write(uint32_t linear, uint8_t value) override {
-        if (auto at = Landing(linear)) ram_[kBase + *at] = value;
-    }
     std::optional<uint32_t> Landing(uint32_t linear) const override {
         if (linear < kBase || linear >= kBase + 0x8000) return std::nullopt;
         return (linear - kBase) % kSize;
@@ -54,17 +44,15 @@ public:
     uint8_t DisplayByte(uint32_t offset, int) const override { return ram_[kBase + offset % kSize]; }
 
     std::optional<uint8_t> PortRead(uint16_t port, uint64_t time) override {
+        if (auto value = crtc_.Read(port)) return value;
         switch (port) {
-            case kCrtcIndex: return crtcIndex_;
-            case kCrtcData: return crtc_[crtcIndex_ & 0x1F];
             case kStatus: return RetraceStatus(time);
         }
         return std::nullopt;
     }
     bool PortWrite(uint16_t port, uint8_t value) override {
+        if (crtc_.Write(port, value)) return true;
         switch (port) {
-            case kCrtcIndex: crtcIndex_ = value; return true;
-            case kCrtcData: crtc_[crtcIndex_ & 0x1F] = value; return true;
             case kModeControl: modeControl_ = value; return true;
             case kColourSelect: colourSelect_ = value; return true;
         }
@@ -72,15 +60,15 @@ public:
     }
 
     bool VideoEnabled() const override { return modeControl_ & kCgaVideoEnable; }
-    uint32_t TextOrigin() const override { return (Start() * 2) % kSize; }
+    uint32_t TextOrigin() const override { return (crtc_.Start() * 2) % kSize; }
     bool GraphicsPicture(Picture& picture) const override {
         if (!(modeControl_ & kCgaGraphics)) return false;
-        CgaPicture(ram_ + kBase, kSize - 1, Start() * 2, modeControl_, colourSelect_, picture);
+        CgaPicture(ram_ + kBase, kSize - 1, crtc_.Start() * 2, modeControl_, colourSelect_, picture);
         return true;
     }
     std::vector<AddressRange> VisibleGraphics() const override {
         std::vector<AddressRange> out;
-        if (modeControl_ & kCgaGraphics) CgaVisible(Start() * 2, kSize, out);
+        if (modeControl_ & kCgaGraphics) CgaVisible(crtc_.Start() * 2, kSize, out);
         return out;
     }
     bool PutPixel(uint8_t, int x, int y, uint8_t colour) override {
@@ -95,8 +83,7 @@ public:
     }
 
 private:
-    uint32_t Start() const { return uint32_t(crtc_[0x0C]) << 8 | crtc_[0x0D]; }
-    uint8_t crtcIndex_ = 0, crtc_[32] = {};
+    Crtc6845 crtc_{kCrtcIndex};
     uint8_t modeControl_ = 0x29, colourSelect_ = 0x30;
 };
 

@@ -9,48 +9,32 @@
 // a row 2000h * n into memory; the BIOS's mode 7 loads the text values, so a
 // program that switches to graphics without the 720x348 table sees a wreck.
 #include "video/adapter.h"
+#include "video/crtc6845.h"
 
 namespace testpc {
 namespace {
 
 constexpr uint32_t kBase = 0xB0000, kPage = 0x8000;
-constexpr uint16_t kCrtcIndex = 0x3B4, kCrtcData = 0x3B5, kModeControl = 0x3B8, kStatus = 0x3BA, kConfig = 0x3BF;
+constexpr uint16_t kCrtcIndex = 0x3B4, kModeControl = 0x3B8, kStatus = 0x3BA, kConfig = 0x3BF;
 enum : uint8_t { kGraphics = 0x02, kVideoEnable = 0x08, kPage1 = 0x80 };
 enum : uint8_t { kAllowGraphics = 0x01, kAllowPage1 = 0x02 };
 constexpr uint8_t kTextCrtc[12] = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
 enum : uint8_t { kHorizontalDisplayed = 1, kVerticalDisplayed = 6, kMaxScanLine = 9 };
 
-class Hercules : public VideoAdapter {
+class Hercules : public RamWindowAdapter {
 public:
+    Hercules() : RamWindowAdapter(kBase) {}
     Adapter Kind() const override { return Adapter::Hercules; }
     bool MonochromeDisplay() const override { return true; }
     uint8_t FontHeight() const override { return 14; }
-    std::optional<ModeInfo> BiosMode(uint8_t mode) const override {
-        if (mode != 7) return std::nullopt;
-        ModeInfo m = *FindModeInfo(7);
-        m.cellHeight = 14;
-        m.pages = 1;
-        return m;
-    }
+    std::optional<ModeInfo> BiosMode(uint8_t mode) const override { return MdaTextMode(mode); }
     // The BIOS knows only the MDA: its mode 7 clears the first 4 KiB.
     void SetMode(const ModeInfo& mode, bool clear) override {
         mode_ = mode;
         PortWrite(kModeControl, 0x29);
         for (int i = 0; i < 12; ++i) crtc_[i] = kTextCrtc[i];
         crtc_[0x0C] = crtc_[0x0D] = 0;
-        if (clear)
-            for (uint32_t i = 0; i < 0x1000; i += 2) {
-                ram_[kBase + i] = 0x20;
-                ram_[kBase + i + 1] = 0x07;
-            }
-    }
-    uint8_t Read(uint32_t linear) override { return Peek(linear); }
-    uint8_t Peek(uint32_t linear) const override {
-        auto at = Landing(linear);
-        return at ? ram_[kBase + *at] : 0xFF;
-    }
-    void Write(uint32_t linear, uint8_t value) override {
-        if (auto at = Landing(linear)) ram_[kBase + *at] = value;
+        if (clear) FillCells(kBase, 0x1000, 0x20, 0x07);
     }
     std::optional<uint32_t> Landing(uint32_t linear) const override {
         if (linear < kBase) return std::nullopt;
@@ -60,9 +44,8 @@ public:
     }
     uint8_t DisplayByte(uint32_t offset, int) const override { return ram_[kBase + (offset & 0xFFFF)]; }
     std::optional<uint8_t> PortRead(uint16_t port, uint64_t time) override {
+        if (auto value = crtc_.Read(port)) return value;
         switch (port) {
-            case kCrtcIndex: return crtcIndex_;
-            case kCrtcData: return crtc_[crtcIndex_ & 0x1F];
             case kStatus: {
                 bool sync = time % kFrameInstructions < kSyncInstructions;
                 bool hsync = time % kLineInstructions < kLineInstructions / 4;
@@ -72,9 +55,8 @@ public:
         return std::nullopt;
     }
     bool PortWrite(uint16_t port, uint8_t value) override {
+        if (crtc_.Write(port, value)) return true;
         switch (port) {
-            case kCrtcIndex: crtcIndex_ = value; return true;
-            case kCrtcData: crtc_[crtcIndex_ & 0x1F] = value; return true;
             case kConfig: config_ = value; return true;
             case kModeControl: {
                 uint8_t keep = modeControl_ & value & (kGraphics | kPage1);  // set bits may stay
@@ -86,7 +68,7 @@ public:
         return false;
     }
     bool VideoEnabled() const override { return modeControl_ & kVideoEnable; }
-    uint32_t TextOrigin() const override { return Start() * 2; }
+    uint32_t TextOrigin() const override { return crtc_.Start() * 2; }
     bool GraphicsPicture(Picture& picture) const override {
         if (!(modeControl_ & kGraphics)) return false;
         IndexFrame& f = picture.frame;
@@ -115,11 +97,10 @@ public:
     }
 
 private:
-    uint32_t Start() const { return uint32_t(crtc_[0x0C]) << 8 | crtc_[0x0D]; }
     int Pitch() const { return 2 * (crtc_[kHorizontalDisplayed] & 0x7F); }  // bytes a row
     int Lines() const { return (crtc_[kMaxScanLine] & 0x1F) + 1; }
-    uint32_t Origin() const { return ((modeControl_ & kPage1) ? kPage : 0) + Start() * 2; }
-    uint8_t crtcIndex_ = 0, crtc_[32] = {};
+    uint32_t Origin() const { return ((modeControl_ & kPage1) ? kPage : 0) + crtc_.Start() * 2; }
+    Crtc6845 crtc_{kCrtcIndex};
     uint8_t modeControl_ = 0x29, config_ = 0;
 };
 

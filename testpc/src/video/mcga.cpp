@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "video/cga_graphics.h"
+#include "video/crtc6845.h"
 #include "video/dac.h"
 
 namespace testpc {
 namespace {
 
 constexpr uint32_t kGraphicsBase = 0xA0000, kTextBase = 0xB8000, kTextSize = 0x8000;
-constexpr uint16_t kCrtcIndex = 0x3D4, kCrtcData = 0x3D5, kModeControl = 0x3D8, kColourSelect = 0x3D9,
+constexpr uint16_t kCrtcIndex = 0x3D4, kModeControl = 0x3D8, kColourSelect = 0x3D9,
                    kStatus = 0x3DA;
 
 class Mcga : public VideoAdapter {
@@ -45,10 +46,7 @@ public:
         if (ALinear()) {
             std::memset(ram_ + kGraphicsBase, 0, 0x10000);
         } else {
-            for (uint32_t i = 0; i < kTextSize; i += 2) {
-                ram_[kTextBase + i] = mode.Graphics() ? 0 : 0x20;
-                ram_[kTextBase + i + 1] = mode.Graphics() ? 0 : 0x07;
-            }
+            FillCells(kTextBase, kTextSize, mode.Graphics() ? 0 : 0x20, mode.Graphics() ? 0 : 0x07);
         }
     }
 
@@ -70,18 +68,15 @@ public:
     std::optional<uint8_t> PortRead(uint16_t port, uint64_t time) override {
         uint8_t value;
         if (dac_.Read(port, value)) return value;
+        if (auto crtc = crtc_.Read(port)) return crtc;
         switch (port) {
-            case kCrtcIndex: return crtcIndex_;
-            case kCrtcData: return crtc_[crtcIndex_ & 0x1F];
             case kStatus: return RetraceStatus(time);
         }
         return std::nullopt;
     }
     bool PortWrite(uint16_t port, uint8_t value) override {
-        if (dac_.Write(port, value)) return true;
+        if (dac_.Write(port, value) || crtc_.Write(port, value)) return true;
         switch (port) {
-            case kCrtcIndex: crtcIndex_ = value; return true;
-            case kCrtcData: crtc_[crtcIndex_ & 0x1F] = value; return true;
             case kModeControl: modeControl_ = value; return true;
             case kColourSelect: colourSelect_ = value; return true;
         }
@@ -89,11 +84,11 @@ public:
     }
 
     bool VideoEnabled() const override { return modeControl_ & kCgaVideoEnable; }
-    uint32_t TextOrigin() const override { return (Start() * 2) % kTextSize; }
+    uint32_t TextOrigin() const override { return (crtc_.Start() * 2) % kTextSize; }
     bool GraphicsPicture(Picture& picture) const override {
         if (!mode_ || !mode_->Graphics()) return false;
         if (!ALinear()) {
-            CgaPicture(ram_ + kTextBase, kTextSize - 1, Start() * 2, modeControl_, colourSelect_, picture);
+            CgaPicture(ram_ + kTextBase, kTextSize - 1, crtc_.Start() * 2, modeControl_, colourSelect_, picture);
             return true;
         }
         IndexFrame& f = picture.frame;
@@ -119,7 +114,7 @@ public:
     std::vector<AddressRange> VisibleGraphics() const override {
         std::vector<AddressRange> out;
         if (!mode_ || !mode_->Graphics()) return out;
-        if (!ALinear()) CgaVisible(Start() * 2, kTextSize, out);
+        if (!ALinear()) CgaVisible(crtc_.Start() * 2, kTextSize, out);
         else out.push_back({0, mode_->layout == Layout::Linear256 ? 64000u : 38400u});
         return out;
     }
@@ -153,10 +148,9 @@ private:
     bool Answers(uint32_t linear) const {
         return (linear >= kGraphicsBase && linear < kGraphicsBase + 0x10000) || linear >= kTextBase;
     }
-    uint32_t Start() const { return uint32_t(crtc_[0x0C]) << 8 | crtc_[0x0D]; }
     bool mono_;
     Dac dac_;
-    uint8_t crtcIndex_ = 0, crtc_[32] = {};
+    Crtc6845 crtc_{kCrtcIndex};
     uint8_t modeControl_ = 0x29, colourSelect_ = 0x30;
 };
 

@@ -1,43 +1,27 @@
 // IBM Monochrome Display Adapter: mode 7 only, 9x14 cells, no ROM of its own;
 // 4 KiB at B0000h, seen again up to B7FFFh, nothing at B8000h.
 #include "video/adapter.h"
+#include "video/crtc6845.h"
 
 namespace testpc {
 namespace {
 
 constexpr uint32_t kBase = 0xB0000, kSize = 0x1000;
-constexpr uint16_t kCrtcIndex = 0x3B4, kCrtcData = 0x3B5, kModeControl = 0x3B8, kStatus = 0x3BA;
+constexpr uint16_t kCrtcIndex = 0x3B4, kModeControl = 0x3B8, kStatus = 0x3BA;
 constexpr uint8_t kVideoEnable = 0x08;
 
-class Mda : public VideoAdapter {
+class Mda : public RamWindowAdapter {
 public:
+    Mda() : RamWindowAdapter(kBase) {}
     Adapter Kind() const override { return Adapter::Mda; }
     bool MonochromeDisplay() const override { return true; }
     uint8_t FontHeight() const override { return 14; }
-    std::optional<ModeInfo> BiosMode(uint8_t mode) const override {
-        if (mode != 7) return std::nullopt;
-        ModeInfo m = *FindModeInfo(7);
-        m.cellHeight = 14;
-        m.pages = 1;
-        return m;
-    }
+    std::optional<ModeInfo> BiosMode(uint8_t mode) const override { return MdaTextMode(mode); }
     void SetMode(const ModeInfo& mode, bool clear) override {
         mode_ = mode;
         modeControl_ = 0x29;
         crtc_[0x0C] = crtc_[0x0D] = 0;
-        if (clear)
-            for (uint32_t i = 0; i < kSize; i += 2) {
-                ram_[kBase + i] = 0x20;
-                ram_[kBase + i + 1] = 0x07;
-            }
-    }
-    uint8_t Read(uint32_t linear) override { return Peek(linear); }
-    uint8_t Peek(uint32_t linear) const override {
-        auto at = Landing(linear);
-        return at ? ram_[kBase + *at] : 0xFF;
-    }
-    void Write(uint32_t linear, uint8_t value) override {
-        if (auto at = Landing(linear)) ram_[kBase + *at] = value;
+        if (clear) FillCells(kBase, kSize, 0x20, 0x07);
     }
     std::optional<uint32_t> Landing(uint32_t linear) const override {
         if (linear < kBase || linear >= kBase + 0x8000) return std::nullopt;
@@ -46,26 +30,24 @@ public:
     uint8_t DisplayByte(uint32_t offset, int) const override { return ram_[kBase + offset % kSize]; }
     // Bit 0 horizontal drive, bit 3 video; bit 7 never changes on an MDA.
     std::optional<uint8_t> PortRead(uint16_t port, uint64_t time) override {
+        if (auto value = crtc_.Read(port)) return value;
         switch (port) {
-            case kCrtcIndex: return crtcIndex_;
-            case kCrtcData: return crtc_[crtcIndex_ & 0x1F];
             case kStatus: return uint8_t(0x70 | (time % kLineInstructions < kLineInstructions / 4 ? 0x01 : 0));
         }
         return std::nullopt;
     }
     bool PortWrite(uint16_t port, uint8_t value) override {
+        if (crtc_.Write(port, value)) return true;
         switch (port) {
-            case kCrtcIndex: crtcIndex_ = value; return true;
-            case kCrtcData: crtc_[crtcIndex_ & 0x1F] = value; return true;
             case kModeControl: modeControl_ = value; return true;
         }
         return false;
     }
     bool VideoEnabled() const override { return modeControl_ & kVideoEnable; }
-    uint32_t TextOrigin() const override { return ((uint32_t(crtc_[0x0C]) << 8 | crtc_[0x0D]) * 2) % kSize; }
+    uint32_t TextOrigin() const override { return (crtc_.Start() * 2) % kSize; }
 
 private:
-    uint8_t crtcIndex_ = 0, crtc_[32] = {};
+    Crtc6845 crtc_{kCrtcIndex};
     uint8_t modeControl_ = 0x29;
 };
 

@@ -1,0 +1,85 @@
+#include "show_image.h"
+
+#include "adapter.h"
+#include "bios_video.h"
+#include "field_input.h"
+#include "hardware.h"
+#include "imaging_kit.h"
+#include "interrupt_call.h"
+#include "kit_state.h"
+#include "program.h"
+#include "show_image_rules.h"
+
+namespace {
+constexpr uint8_t kVideoInterrupt = 0x10;
+constexpr uint16_t kBiosColumns = 0x004A;
+constexpr uint16_t kBiosActivePage = 0x0062;
+constexpr uint8_t kMessageAttribute = 0x07;
+constexpr uint8_t kMessageColumn = 3;
+constexpr uint16_t kStandardOutput = 1;
+constexpr int16_t kUnknownSizeType = 7;     // VGA 640x480x16
+constexpr uint16_t kLentWorkBytes = 16000;  // words 1 to 8,000
+constexpr int16_t kDrawPage = 1;
+constexpr int16_t kGraphics = 1, kText = 0;
+
+// Where the kit reads before it is lent the work area: the same memory.
+uint8_t* lentArea;
+
+void WaitForKey() {
+    while (ReadKeyCode() == kKeyNone) {
+    }
+}
+
+// On the page the BIOS shows, where DOS writes; row and column from 0.
+void PlaceCursor(uint8_t row, uint8_t column) {
+    uint8_t page = PeekByte(kBiosDataSegment, kBiosActivePage);
+    Interrupt(kVideoInterrupt, 0x0200, HighLow(page, 0), 0, HighLow(row, column));
+}
+
+// The message on row 2 and the prompt on row 4, both from column 3, on a
+// screen cleared to light grey on black.
+void ShowMessage(TextView message) {
+    uint8_t rows = EgaAnswers() ? uint8_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1) : 25;
+    uint8_t columns = PeekByte(kBiosDataSegment, kBiosColumns);
+    Interrupt(kVideoInterrupt, 0x0600, HighLow(kMessageAttribute, 0), 0,
+              HighLow(uint8_t(rows - 1), uint8_t(columns - 1)));
+    PlaceCursor(0, 0);
+    WriteHandle(kStandardOutput, Literal("\r\n"));
+    PlaceCursor(1, kMessageColumn - 1);
+    WriteHandle(kStandardOutput, message);
+    WriteHandle(kStandardOutput, Literal("\r\n\r\n"));
+    PlaceCursor(3, kMessageColumn - 1);
+    WriteHandle(kStandardOutput, Literal("Press any key to continue!"));
+    WaitForKey();
+}
+}  // namespace
+
+// The kit's own read buffer would cost 2,048 resident bytes.
+uint8_t* KitOwnBuffer() { return lentArea; }
+
+void ShowImage(TextView fileName, int16_t* paletteBuffer, int16_t* kitWorkArea) {
+    lentArea = reinterpret_cast<uint8_t*>(&kitWorkArea[1]);
+    int16_t type = QueryImageType(fileName);
+    if (type == kImageNoType) type = kUnknownSizeType;
+    // A picture of another depth than its type's (true colour, 8 bits typed
+    // as 16 colours) would be drawn as garbage: the kit picks the type that
+    // holds it on this display.
+    type = TypeForDisplay(type, DetectAdapter());
+
+    ImageVerdict verdict = JudgeImageType(type, DetectAdapter());
+    if (verdict != ImageVerdict::Show) {
+        ShowMessage(VerdictMessage(verdict));
+        return;
+    }
+
+    AttachWorkBuffer(lentArea, kLentWorkBytes);
+    if (SelectDisplayType(type) != kImageOk) return;
+    if (SwitchVideoMode(kGraphics) != kImageOk) return;
+    if (LoadImagePalette(type, fileName, paletteBuffer) == kImageOk) ApplyPalette(paletteBuffer);
+    // On the types with several pages the picture is built out of sight.
+    DrawImageFile(fileName, 0, 0, kDrawPage);
+    ShowDisplayPage(kDrawPage);
+    WaitForKey();
+    ShowDisplayPage(0);
+    SwitchVideoMode(kText);
+}

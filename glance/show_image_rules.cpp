@@ -1,0 +1,66 @@
+#include "show_image_rules.h"
+
+namespace {
+constexpr int16_t kTypeCount = 22;
+
+constexpr uint32_t Types(int16_t first, int16_t last) {
+    uint32_t mask = 0;
+    for (int16_t t = first; t <= last; ++t) mask |= uint32_t{1} << t;
+    return mask;
+}
+constexpr uint32_t Type(int16_t t) { return Types(t, t); }
+
+// The types each AdapterCode shows: what its hardware can set and draw.
+// Hercules pictures need the Hercules card itself; an MCGA has the VGA's
+// 2- and 256-colour modes but no planes.
+constexpr uint32_t kShownBy[] = {
+    0,                                 // 0 not detected
+    0,                                 // 1 MDA
+    Type(9),                           // 2 Hercules
+    Types(0, 1),                       // 3 CGA
+    Type(4),                           // 4 EGA, monochrome
+    Types(0, 5),                       // 5 EGA, colour
+    Types(0, 8) | Types(10, 21),       // 6 VGA, monochrome display
+    Types(0, 8) | Types(10, 21),       // 7 VGA, colour
+    Types(0, 1) | Type(6) | Type(8),   // 8 MCGA, monochrome
+    Types(0, 1) | Type(6) | Type(8),   // 9 MCGA, colour
+    Types(0, 5),                       // 10 EGA, colour (second switch group)
+    Types(0, 8) | Types(10, 21),       // 11 VGA, analog monochrome
+};
+constexpr int16_t kAdapterCodes = int16_t(sizeof kShownBy / sizeof kShownBy[0]);
+
+// What a display must be to show each type, by DisplayType.
+constexpr ImageVerdict kNeeds[kTypeCount] = {
+    ImageVerdict::NeedsCga,      ImageVerdict::NeedsCga,      // 0, 1
+    ImageVerdict::NeedsEga,      ImageVerdict::NeedsEga,      // 2, 3
+    ImageVerdict::NeedsEga,      ImageVerdict::NeedsEga,      // 4, 5
+    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,      // 6, 7
+    ImageVerdict::NeedsVga,      ImageVerdict::NeedsHercules, // 8, 9
+    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,      // 10 to 21: Super VGA
+    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
+    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
+    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
+    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
+    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
+};
+
+// By ImageVerdict.
+constexpr TextView kMessages[] = {
+    Literal(""),
+    Literal("This image requires a CGA screen."),
+    Literal("This image requires an EGA screen."),
+    Literal("This image requires a VGA screen."),
+    Literal("This image requires a Hercules screen."),
+    Literal("This image isn't a VALID Graphics PCX file."),
+};
+}  // namespace
+
+ImageVerdict JudgeImageType(int16_t displayType, int16_t adapterCode) {
+    const bool kitType = displayType >= 0 && displayType < kTypeCount;
+    uint32_t shown = adapterCode >= 0 && adapterCode < kAdapterCodes ? kShownBy[adapterCode] : 0;
+    if (kitType && (shown >> displayType & 1) == 0) return kNeeds[displayType];
+    if (!kitType) return ImageVerdict::NotValid;
+    return ImageVerdict::Show;
+}
+
+TextView VerdictMessage(ImageVerdict verdict) { return kMessages[uint8_t(verdict)]; }

@@ -1,0 +1,24 @@
+#include "interrupt_call.h"
+
+Registers RegistersFor(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    Registers regs;
+    regs.ax = ax;
+    regs.bx = bx;
+    regs.cx = cx;
+    regs.dx = dx;
+    regs.ds = regs.es = DataSegment();
+    return regs;
+}
+
+// Out of line: copied into its callers it costs more than the call.
+[[gnu::noinline]] Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    Registers regs = RegistersFor(ax, bx, cx, dx);
+    CallInterrupt(number, regs);
+    return regs;
+}
+
+void SetVector(uint8_t number, FarAddress handler) {
+    Registers regs = RegistersFor(HighLow(0x25, number), 0, 0, handler.offset);
+    regs.ds = handler.segment;
+    CallInterrupt(0x21, regs);
+}

@@ -1,0 +1,22 @@
+// The one way to call an interrupt from the registers that matter: the
+// others go in as 0, DS = ES = the program's segment (for near pointers in
+// DX, SI and DI). Out of line, so that each call site stays small.
+#pragma once
+#include <stdint.h>
+#include "hardware.h"
+#include "registers.h"
+
+Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+
+// The same register image, for a call made elsewhere (the critical-error guard).
+Registers RegistersFor(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+
+// A DOS function (INT 21h).
+inline Registers CallDos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    return Interrupt(0x21, ax, bx, cx, dx);
+}
+
+// Points an interrupt vector at a handler through DOS (function 25h).
+void SetVector(uint8_t number, FarAddress handler);
+
+inline uint16_t NearOffset(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""GLANCE shows pictures on FreeDOS in QEMU (QEMU's standard VGA).
+
+    pictures_test.py --glance GLANCE.EXE --pictures DIR --artefacts DIR NAME...
+
+For each NAME (a picture in DIR with NAME.PPM, its encoder's decode, beside
+it) GLANCE goes resident, Alt-V opens the picker, the picture is chosen, and
+QEMU's own screen dump must show the reference pixel for pixel (within the
+DAC's 6-bit steps); a key must then give the prompt back. Exit 0 passed,
+1 failed, 77 skipped (no image, QEMU or mtools).
+"""
+import argparse
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "freedos"))
+import harness  # noqa: E402
+
+# A 6-bit DAC value shown as 8 bits differs from the source byte by at most
+# 3 levels of truncation and 3 of QEMU's expansion.
+TOLERANCE = 6
+# The standard VGA's graphics modes GLANCE shows these pictures in.
+TEXT_MODES = (0, 1, 2, 3, 7)
+
+
+def fail(message):
+    raise harness.Failure(message)
+
+
+def picker_names(dos):
+    """The names in the picker's frame, top to bottom, and the index of the
+    highlighted one (the one name drawn in another attribute)."""
+    names, attributes = [], []
+    for row in dos.cells()[2:24]:
+        if row[61][0] != 0xBA:
+            continue
+        text = bytes(ch for ch, _ in row[62:74]).decode("cp437").strip()
+        if text:
+            names.append(text)
+            attributes.append(row[62][1])
+    odd = [i for i, a in enumerate(attributes) if attributes.count(a) == 1]
+    return names, odd[0] if len(odd) == 1 else None
+
+
+def choose(dos, name):
+    """Moves the highlight onto name, one key at a time, checking where it
+    stands after each (a key QEMU loses or doubles is seen and mended)."""
+    for _ in range(40):
+        names, highlighted = picker_names(dos)
+        if name not in names:
+            fail("%s not in the picker (%s)" % (name, names))
+        if highlighted == names.index(name):
+            return
+        if highlighted is not None:
+            dos.send_keys(["down" if highlighted < names.index(name) else "up"])
+        time.sleep(0.2)
+    fail("the highlight never reached %s" % name)
+
+
+def wait_picker(dos, timeout=15):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        row = dos.cells()[1]
+        if row[61][0] == 0xC9 and row[74][0] == 0xBB:
+            return
+        time.sleep(0.1)
+    fail("no picker after Alt-V; the screen:\n" + dos.screen_text())
+
+
+def mismatch(shot_path, reference):
+    """None when the dump shows the reference, else a description."""
+    width, height, rgb = harness.read_ppm(shot_path)
+    ref_w, ref_h, ref = reference
+    if width % ref_w or height % ref_h:
+        return "screen %dx%d for a %dx%d picture" % (width, height, ref_w, ref_h)
+    sx, sy = width // ref_w, height // ref_h
+    bad = 0
+    first = None
+    for y in range(ref_h):
+        for x in range(ref_w):
+            at = ((y * sy) * width + x * sx) * 3
+            want = (y * ref_w + x) * 3
+            if any(abs(rgb[at + i] - ref[want + i]) > TOLERANCE for i in range(3)):
+                bad += 1
+                if first is None:
+                    first = (x, y, tuple(rgb[at:at + 3]), tuple(ref[want:want + 3]))
+    if bad:
+        return "%d pixels differ; first at %d,%d: shown %s, reference %s" % (
+            (bad,) + first)
+    return None
+
+
+def show(dos, name, reference, artefacts):
+    dos.send_keys(["alt-v"])
+    wait_picker(dos)
+    choose(dos, name)
+    dos.send_keys(["ret"])
+    shot = os.path.join(artefacts, name + ".ppm")
+    deadline = time.monotonic() + 30
+    why = "the screen stayed in text mode"
+    while time.monotonic() < deadline:
+        if dos.byte(0x40, 0x49) not in TEXT_MODES:
+            dos.monitor_command('screendump "%s"' % shot)
+            why = mismatch(shot, reference)
+            if why is None:
+                break
+        time.sleep(0.5)
+    else:
+        fail("%s: %s (dump in %s)" % (name, why, shot))
+    dos.send_keys(["spc"])
+    dos.wait_prompt(15)
+    mode = dos.byte(0x40, 0x49)
+    if mode != 3:
+        fail("%s: text mode %02Xh after the picture, not 03h" % (name, mode))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--glance", required=True)
+    parser.add_argument("--pictures", required=True)
+    parser.add_argument("--artefacts", required=True)
+    parser.add_argument("names", nargs="+")
+    args = parser.parse_args()
+    reason = harness.missing_prerequisites()
+    if reason:
+        print("skipped: " + reason)
+        return harness.SKIP
+    os.makedirs(args.artefacts, exist_ok=True)
+    files = [args.glance] + [os.path.join(args.pictures, n) for n in args.names]
+    references = {}
+    for name in args.names:
+        ppm = os.path.join(args.pictures, os.path.splitext(name)[0] + ".PPM")
+        references[name] = harness.read_ppm(ppm)
+    started = time.monotonic()
+    try:
+        with harness.FreeDos(files=files, autoexec=["GLANCE"],
+                             keep=os.path.join(args.artefacts, "machine")) as dos:
+            dos.wait_text("press Alt-V to activate", 20)
+            dos.wait_prompt(20)
+            for name in args.names:
+                show(dos, name, references[name], args.artefacts)
+    except harness.Failure as why:
+        print("FAIL: %s" % why)
+        return 1
+    print("%s shown in %.1f s" % (", ".join(args.names), time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
