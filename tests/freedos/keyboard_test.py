@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The FreeDOS harness's keys reach the BIOS exactly once each, in order,
-with GLANCE's INT 9 hook in front of the BIOS, also when the guest holds
-the keyboard interrupt off between keys; and a key the guest never takes is
-a failure, not a silent loss or a second copy.
+with GLANCE and PEEK9 (which reads port 60h ahead of the BIOS) resident,
+also when the guest holds the keyboard interrupt off between keys; and a
+key the guest never takes is a failure, not a silent loss or a second copy.
 
-    keyboard_test.py CASE --keylog KEYLOG.EXE --glance GLANCE.EXE [--artefacts DIR]
+    keyboard_test.py CASE --keylog KEYLOG.EXE --glance GLANCE.EXE
+                     --peek9 PEEK9.COM [--artefacts DIR]
 
 KEYLOG shows every key INT 16h function 10h returns as four hex digits.
 Exit 0 passed, 1 failed, 77 skipped (no image, QEMU or mtools).
@@ -71,8 +72,9 @@ def boot(args, autoexec, files):
 
 @case
 def every_key_once(args):
-    """Named keys and every printable character, with GLANCE resident."""
-    with boot(args, ["GLANCE", "CLS", "KEYLOG"], [args.glance, args.keylog]) as dos:
+    """Named keys and every printable character."""
+    with boot(args, ["GLANCE", "PEEK9", "CLS", "KEYLOG"],
+              [args.glance, args.peek9, args.keylog]) as dos:
         dos.wait_text("KEYLOG")
         dos.send_keys([name for name, _ in KEY_WORDS])
         dos.type_text(PRINTABLE)
@@ -89,9 +91,10 @@ def every_key_once(args):
 @case
 def slow_guest(args):
     """KEYLOG holds IRQ 1 off for two ticks after each key: the codes of the
-    next keys wait in the controller, and GLANCE's hook reads each before
-    the BIOS does. Each key still arrives once."""
-    with boot(args, ["GLANCE", "CLS", "KEYLOG SLOW"], [args.glance, args.keylog]) as dos:
+    next keys wait in the controller, and PEEK9 reads each before the BIOS
+    does. Each key still arrives once."""
+    with boot(args, ["GLANCE", "PEEK9", "CLS", "KEYLOG SLOW"],
+              [args.glance, args.peek9, args.keylog]) as dos:
         dos.wait_text("KEYLOG slow")
         dos.type_text(MIXED)
         dos.send_keys(["down", "shift-f1", "pgdn"])
@@ -147,6 +150,7 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--keylog", required=True)
     parser.add_argument("--glance", required=True)
+    parser.add_argument("--peek9", required=True)
     parser.add_argument("--artefacts")
     args = parser.parse_args()
     reason = harness.missing_prerequisites()
