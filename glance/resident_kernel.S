@@ -81,8 +81,10 @@ SavedEspHigh:       .word 0
 /* ---- Keyboard interrupt 09h ----------------------------------------- */
     .globl KeyboardHandler, AckKeyboard, TimerHandler, IdleHandler
     .globl TimerServed, IdleServed
+/* The key goes on with interrupts still disabled, as the CPU entered: the
+   handler below may be DOS's stack switcher, which a nested IRQ would
+   catch halfway. */
 KeyboardHandler:
-    sti
     pushw %ax
     /* Port 60h only when the shift state can make the hot key: on some
        controllers (QEMU's) each read takes the next byte, and the BIOS's own

@@ -36,8 +36,8 @@ def glance_resident(args):
     with boot(args, ["GLANCE"]) as dos:
         dos.wait_text(BANNER)
         dos.wait_prompt()
-        dos.type_text("GLANCE\r")
-        dos.wait_text("already resident", 10)
+        dos.command("GLANCE")
+        dos.wait_text("already resident")
         dos.wait_prompt()
         blocks = resident_blocks(dos, "GLANCE")
         check(len(blocks) == 1, "GLANCE's program blocks after the refused "
@@ -66,7 +66,7 @@ def resident_blocks(dos, name):
 def adapter_probe(args):
     """The toolkit's adapter probe finds a VGA (code 7) on QEMU's VGA."""
     with boot(args, ["ADPROBE > OUT.TXT"], files=[args.adprobe]) as dos:
-        dos.wait_prompt(20)
+        dos.wait_prompt()
         dos.quit()
         words = dict(w.split("=", 1) for w in
                      dos.read_file("OUT.TXT").decode("ascii").split())
@@ -80,7 +80,7 @@ def picker_shown(dos):
     return row[61][0] == 0xC9 and row[74][0] == 0xBB
 
 
-def wait_picker(dos, timeout=5.0):
+def wait_picker(dos, timeout=30.0):
     deadline = time.monotonic() + timeout
     while not picker_shown(dos):
         if time.monotonic() > deadline:
@@ -91,7 +91,7 @@ def wait_picker(dos, timeout=5.0):
 
 def close_picker(dos):
     dos.send_keys(["esc"])
-    deadline = time.monotonic() + 5
+    deadline = time.monotonic() + 30
     while picker_shown(dos):
         if time.monotonic() > deadline:
             raise harness.Failure("the picker stays after Esc:\n" + dos.screen_text())
@@ -117,13 +117,15 @@ def popup_at_prompt(args):
         before, cursor = dos.cells(), dos.cursor()
         dos.send_keys(["alt-v"])
         wait_picker(dos)
-        listed = [r[61:75] for r in dos.screen_rows()[2:12]]
-        for name in ("GLANCE.EXE", "PICTURE.PCX", "COMMAND.COM"):
-            check(any(name in line for line in listed),
-                  "%s not listed: %r" % (name, listed))
+        names = ("GLANCE.EXE", "PICTURE.PCX", "COMMAND.COM")
+        wait_rows(dos, lambda rows: all(any(n in r[61:75] for r in rows[2:12])
+                                        for n in names),
+                  "picker listing %s" % ", ".join(names))
         dos.screendump(os.path.join(dos.dir, "picker.png"))
         close_picker(dos)
-        time.sleep(0.3)
+        deadline = time.monotonic() + 10
+        while dos.cells() != before and time.monotonic() < deadline:
+            time.sleep(0.1)
         after = dos.cells()
         differing = [(r + 1, c + 1) for r in range(len(before))
                      for c in range(len(before[r])) if before[r][c] != after[r][c]]
@@ -131,7 +133,7 @@ def popup_at_prompt(args):
         check(dos.cursor() == cursor, "cursor %s, was %s" % (dos.cursor(), cursor))
 
 
-def served_or_dropped(dos, done_text, timeout=20.0):
+def served_or_dropped(dos, done_text, timeout=60.0):
     """After a hot key pressed during a command: waits until the command
     has finished (done_text on the screen, the prompt back); a picker that
     opens meanwhile (at a safe moment) is closed. Returns whether one did."""
@@ -163,7 +165,7 @@ def popup_during_type(args):
     data = harness.crlf(lines)
     with boot(args, ["GLANCE"], files=[args.glance, ("LONG.TXT", data)]) as dos:
         dos.wait_prompt()
-        dos.type_text("TYPE LONG.TXT\r")
+        dos.command("TYPE LONG.TXT")
         time.sleep(0.3)
         dos.send_keys(["alt-v"])
         served_or_dropped(dos, lines[-1])
@@ -189,7 +191,7 @@ def popup_during_copy_con(args):
     file gets the typed line byte for byte."""
     with boot(args, ["GLANCE"]) as dos:
         dos.wait_prompt()
-        dos.type_text("COPY CON X.TXT\r")
+        dos.command("COPY CON X.TXT")
         dos.wait_text("CON => X.TXT")
         dos.type_text("abc")
         time.sleep(0.3)
@@ -216,7 +218,7 @@ def popup_during_disk_copy(args):
     with boot(args, ["GLANCE"], files=[args.glance, ("BIG.DAT", data)],
               drive_b="blank") as dos:
         dos.wait_prompt()
-        dos.type_text("COPY BIG.DAT B:\\\r")
+        dos.command("COPY BIG.DAT B:\\")
         time.sleep(0.3)
         dos.send_keys(["alt-v"])
         served_or_dropped(dos, "=> B:\\BIG.DAT", timeout=60)
@@ -234,8 +236,8 @@ def popup_during_critical_error(args):
     and the hot key works again."""
     with boot(args, ["GLANCE"], drive_b="empty") as dos:
         dos.wait_prompt()
-        dos.type_text("DIR B:\r")
-        dos.wait_text("(F)ail?", 20)
+        dos.command("DIR B:")
+        dos.wait_text("(F)ail?")
         dos.send_keys(["alt-v"])
         for _ in range(20):
             time.sleep(0.1)
@@ -253,19 +255,19 @@ def leaflet(args):
     """LEAFLET pages forward, prints a marked range (LPT1 gets exactly those
     lines), and Esc returns to the prompt."""
     with boot(args, ["LEAFLET"], files=[args.leaflet]) as dos:
-        dos.wait_text("PAGE:1/", 20)
+        dos.wait_text("PAGE:1/")
         manual = open(args.manual, "rb").read().decode("cp437").split("\r\n")
-        check(dos.screen_rows()[1].rstrip() == manual[0].rstrip(),
-              "page 1 does not start with the manual's first line")
+        # The page field may stand before the page is drawn to its end.
+        wait_rows(dos, lambda rows: rows[1].rstrip() == manual[0].rstrip(),
+                  "page 1 starting with the manual's first line")
         dos.send_keys(["pgdn"])
-        dos.wait_text("PAGE:2/")
-        rows = dos.screen_rows()
-        check([r.rstrip() for r in rows[1:25]] == [l.rstrip() for l in manual[24:48]],
-              "page 2 is not lines 25 to 48 of the manual")
+        wait_rows(dos, lambda rows: "PAGE:2/" in rows[0] and
+                  [r.rstrip() for r in rows[1:25]] == [l.rstrip() for l in manual[24:48]],
+                  "page 2 showing lines 25 to 48 of the manual")
         dos.send_keys(["f3", "down", "down", "down", "down", "f4", "f2"])
         expected = b" \b" + b"".join(l.rstrip().encode("cp437") + b"\r\n"
                                       for l in manual[24:29])
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + 30
         while dos.printer_output() != expected and time.monotonic() < deadline:
             time.sleep(0.2)
         got = dos.printer_output()
@@ -273,7 +275,7 @@ def leaflet(args):
         dos.send_keys(["spc"])
         time.sleep(0.5)
         dos.send_keys(["esc"])
-        dos.wait_prompt(10)
+        dos.wait_prompt()
         check_no_crash(dos)
 
 
@@ -292,6 +294,19 @@ def grey_keys_under_glance(args):
         dos.send_keys(["esc"])
         dos.wait_prompt(10)
         check_no_crash(dos)
+
+
+def wait_rows(dos, condition, what, timeout=30.0):
+    """Waits until condition(screen rows) holds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        rows = dos.screen_rows()
+        if condition(rows):
+            return rows
+        if time.monotonic() > deadline:
+            raise harness.Failure("no %s after %.0f s; the screen:\n%s"
+                                  % (what, timeout, dos.screen_text()))
+        time.sleep(0.1)
 
 
 def boot(args, autoexec, files=None, **options):

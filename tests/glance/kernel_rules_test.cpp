@@ -46,6 +46,21 @@ TEST_F(GlanceRules, NoPopupWhileAnotherInterruptIsInService) {
     EXPECT_EQ(KernelByte("PopupActive"), 0);
 }
 
+// The handler below GLANCE on the keyboard interrupt may be DOS's stack
+// switcher, which expects interrupts disabled, as the CPU enters: GLANCE
+// passes every key on that way, the hot key's scan code under another
+// shift state too.
+TEST_F(GlanceRules, KeysGoOnWithInterruptsDisabled) {
+    constexpr uint16_t kEnteredEnabled = 0x102, kEnteredDisabled = 0x103;
+    const uint16_t guest = StartGuest("IRQFLAG");
+    StartGlance();
+    StartVictim();
+    Keys("A,V,Shift+V,Ctrl+V");
+    EXPECT_EQ(pc().ReadByte(guest, kEnteredEnabled), 0);
+    EXPECT_EQ(pc().ReadByte(guest, kEnteredDisabled), 12) << "every press and release, Shift and Ctrl too";
+    EXPECT_FALSE(PickerShown());
+}
+
 // A slow BIOS call (or absolute disk call) in progress through each of
 // GLANCE's counted handlers: the request waits, without counting down, for
 // longer than 18 ticks, and is served once the call has returned.

@@ -29,18 +29,18 @@ def check(condition, message):
 def run(args):
     with harness.FreeDos(autoexec=["B:", "GLANCE"], drive_b=args.image,
                          keep=args.artefacts) as dos:
-        dos.wait_text(BANNER, 30)
+        dos.wait_text(BANNER)
         dos.wait_prompt()
         check(dos.screen_rows()[dos.cursor()[0] - 1].startswith("B:\\>"),
               "the prompt is not on B:")
-        dos.type_text("GLANCE\r")
-        dos.wait_text("already resident", 10)
+        dos.command("GLANCE")
+        dos.wait_text("already resident")
         dos.wait_prompt()
-        dos.type_text("LEAFLET\r")
-        rows = dos.wait_text("User's Manual", 15)
+        dos.command("LEAFLET")
+        rows = dos.wait_text("User's Manual")
         check("PAGE:1/" in rows[0], "no page field on the top row: %r" % rows[0])
         dos.send_keys(["esc"])
-        dos.wait_text("User's Manual", 10, absent=True)
+        dos.wait_text("User's Manual", absent=True)
         dos.wait_prompt()
         if args.picture:
             show_picture(dos, args)
@@ -48,13 +48,13 @@ def run(args):
 
 def show_picture(dos, args):
     dos.send_keys(["alt-v"])
-    rows = dos.wait_text(args.picture, 10)
+    rows = dos.wait_text(args.picture)
     names = [n for n, row in enumerate(rows)
              if any(ext in row for ext in (".PCX", ".EXE", ".TXT", ".DIZ"))]
     target = next(n for n, row in enumerate(rows) if args.picture in row)
     dos.send_keys(["down"] * (target - names[0]) + ["ret"])
     png = os.path.join(args.artefacts, "picture.png")
-    deadline = time.monotonic() + 15
+    deadline = time.monotonic() + 30
     while True:
         problem = screens.cga4_pattern_problem(*dos_screen(dos, png))
         if problem is None:

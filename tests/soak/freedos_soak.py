@@ -247,11 +247,12 @@ def run(args):
             check(soak.chain() == chain, "%s (%s): the memory chain changed" % (where, choice))
 
         dos.send_keys(["f10"])
-        rows = dos.wait_text("SOAK END", 30)
-        end = next(r for r in rows if "SOAK END" in r)
-        check("mismatches=0 file=ok" in end, end)
+        dos.wait_text("SOAK END", 30)
         status = soak.status()
+        # SOAK writes its last line in pieces: read it once SOAK has ended.
         dos.wait_prompt(20)
+        end = next(r for r in dos.screen_rows() if "SOAK END" in r)
+        check("mismatches=0 file=ok" in end, end)
         dos.quit()
         data = dos.read_file("SOAK.DAT")
         written = status["records"]

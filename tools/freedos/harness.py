@@ -1,16 +1,26 @@
 """Boots the FreeDOS floppy in QEMU with our files and drives it.
 
 A copy of the boot image gets the given files, an AUTOEXEC.BAT and a
-CONFIG.SYS (CR LF lines) through mtools; QEMU runs headless with its monitor
-on a unix socket, through which keys are pressed and memory and the screen
-are read. LPT1 goes to a file. Standard library only.
+CONFIG.SYS (CR LF lines) through mtools; QEMU runs headless with its QMP
+monitor on a unix socket, through which keys are pressed and memory and the
+screen are read. LPT1 goes to a file. Standard library only.
+
+Keys go in one make or break code at a time, and the next only after the
+guest has taken the last: read from the keyboard controller (QEMU's own
+keyboard trace counts the bytes) and its IRQ 1 served. QEMU's sendkey does
+not wait: it queues press and release on a clock that runs in host time, so
+on a loaded host several codes pile up in the controller while the guest
+stands still, and an INT 9 hook that peeks at port 60h before the BIOS
+(GLANCE's does) makes the BIOS miss one and see the next twice.
 
     with FreeDos(files=["GLANCE.EXE"], autoexec=["GLANCE"]) as dos:
         dos.wait_text("press Alt-V")
         dos.send_keys(["alt-v"])
 """
 
+import json
 import os
+import re
 import shutil
 import socket
 import struct
@@ -84,6 +94,64 @@ def key_name(ch):
     raise ValueError("no key for %r" % ch)
 
 
+# Keys that change the shift state and store nothing in the BIOS buffer.
+MODIFIERS = {"shift", "shift_r", "ctrl", "ctrl_r", "alt", "alt_r", "altgr",
+             "altgr_r", "caps_lock", "num_lock", "scroll_lock"}
+
+
+class KeyboardTrace:
+    """Reads QEMU's trace of its PS/2 keyboard: each code it queues for the
+    guest (ps2_put_keycode, scan code set 2, where F0 only marks the next
+    code as a release) and each byte the controller takes from the queue
+    when the guest reads port 60h (ps2_read_data). Counts per device."""
+
+    _LINE = re.compile(r"(ps2_put_keycode|ps2_read_data) (0x[0-9a-f]+)"
+                       r"(?: keycode (0x[0-9a-f]+))?")
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.rest = b""
+        self.queued = {}  # device -> bytes queued (after translation)
+        self.taken = {}   # device -> bytes taken by the guest
+        self.last_device = None
+
+    def _read(self):
+        try:
+            with open(self.path, "rb") as f:
+                f.seek(self.offset)
+                data = f.read()
+        except FileNotFoundError:
+            return
+        self.offset += len(data)
+        lines = (self.rest + data).split(b"\n")
+        self.rest = lines.pop()
+        for line in lines:
+            match = self._LINE.match(line.decode(errors="replace"))
+            if not match:
+                continue
+            kind, device, code = match.groups()
+            if kind == "ps2_read_data":
+                self.taken[device] = self.taken.get(device, 0) + 1
+            elif int(code, 16) != 0xF0:
+                self.queued[device] = self.queued.get(device, 0) + 1
+                self.last_device = device
+
+    def mark(self):
+        self._read()
+        return dict(self.queued), dict(self.taken)
+
+    def queued_since(self, mark):
+        self._read()
+        device = self.last_device
+        return self.queued.get(device, 0) - mark[0].get(device, 0)
+
+    def taken_since(self, mark):
+        self._read()
+        device = self.last_device
+        return self.taken.get(device, 0) - mark[1].get(device, 0)
+
+
 def write_png(path, width, height, rgb):
     """Writes 8-bit RGB pixels (bytes, rows top down) as a PNG file."""
     stride = width * 3
@@ -136,11 +204,13 @@ class FreeDos:
     "blank" (a formatted 1.44 MB diskette) or the path of an image to copy.
     keep: a folder where the work files (images, LPT1, screen shots) stay.
     qemu_args: more QEMU options (a gdb stub, for example).
+    key_gap: seconds to pause after each key (none needed: every key waits
+    until the guest has taken it). key_timeout: how long a key may wait.
     """
 
     def __init__(self, files=(), autoexec=(), config=None, drive_b=None,
-                 memory_mb=16, window=False, keep=None, key_gap=0.05,
-                 qemu_args=()):
+                 memory_mb=16, window=False, keep=None, key_gap=0.0,
+                 key_timeout=30.0, qemu_args=()):
         reason = missing_prerequisites()
         if reason:
             raise Unavailable(reason)
@@ -152,6 +222,9 @@ class FreeDos:
         self.memory_mb = memory_mb
         self.window = window
         self.key_gap = key_gap
+        self.key_timeout = key_timeout
+        self.boot_timeout = 30.0
+        self.monitor_timeout = 60.0
         self.qemu_args = list(qemu_args)
         if keep:
             os.makedirs(keep, exist_ok=True)
@@ -164,8 +237,10 @@ class FreeDos:
         self.image_b = os.path.join(self.dir, "b.img")
         self.lpt1 = os.path.join(self.dir, "lpt1.bin")
         self.monitor_path = os.path.join(self.dir, "monitor")
+        self.trace_path = os.path.join(self.dir, "keyboard.log")
         self.process = None
         self.monitor = None
+        self.keyboard = None
         self._dump_count = 0
 
     # ---- lifetime ----------------------------------------------------------
@@ -225,8 +300,24 @@ class FreeDos:
         args = ["qemu-system-i386", "-m", str(self.memory_mb), "-vga", "std",
                 "-boot", "a", "-no-reboot",
                 "-drive", "file=%s,if=floppy,format=raw,index=0" % self.image_a,
-                "-monitor", "unix:%s,server,nowait" % self.monitor_path,
-                "-parallel", "file:%s" % self.lpt1]
+                "-qmp", "unix:%s,server,nowait" % self.monitor_path,
+                "-parallel", "file:%s" % self.lpt1,
+                # A real 8042 keeps a byte in its output buffer until the
+                # next one has crossed the serial line (about 1 ms): an INT 9
+                # hook may read port 60h and leave the byte for the BIOS.
+                # Without this QEMU hands the next byte to the second read.
+                "-global", "i8042.kbd-throttle=on",
+                # Guest time from the count of guest instructions (kept near
+                # real time), not from the host's clock: a loaded host that
+                # holds QEMU's CPU thread up between two reads of port 60h
+                # can no longer let that 1 ms pass in between (the second
+                # byte of a grey key then went to the BIOS in the first's
+                # place).
+                "-icount", "shift=auto",
+                # Every byte QEMU's keyboard queues and every byte the guest
+                # takes from it: how the harness knows a key was taken.
+                "-D", self.trace_path,
+                "-trace", "ps2_put_keycode", "-trace", "ps2_read_data"]
         if self.drive_b == "empty":
             args += ["-drive", "if=floppy,index=1"]
         elif self.drive_b is not None:
@@ -242,7 +333,7 @@ class FreeDos:
         self.process = subprocess.Popen(self.command_line(),
                                         stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=self.log)
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + self.boot_timeout
         while True:
             if self.process.poll() is not None:
                 raise Failure("QEMU ended at once: %s" % self._log_text())
@@ -256,9 +347,11 @@ class FreeDos:
                 if time.monotonic() > deadline:
                     raise Failure("no QEMU monitor socket")
                 time.sleep(0.05)
-        self.monitor.settimeout(30)
+        self.monitor.settimeout(self.monitor_timeout)
         self._answer = b""
-        self._read_prompt()
+        self._receive()  # the greeting
+        self._qmp("qmp_capabilities")
+        self.keyboard = KeyboardTrace(self.trace_path)
 
     def wait_exit(self, timeout=None):
         """For a window session: waits until the user closes QEMU."""
@@ -270,11 +363,11 @@ class FreeDos:
             return
         if self.process.poll() is None and self.monitor is not None:
             try:
-                self.monitor.sendall(b"quit\n")
+                self.monitor.sendall(b'{"execute": "quit"}\n')
             except OSError:
                 pass
         try:
-            self.process.wait(5)
+            self.process.wait(10)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
@@ -294,43 +387,168 @@ class FreeDos:
     def alive(self):
         return self.process is not None and self.process.poll() is None
 
-    # ---- the monitor ---------------------------------------------------------
-    def _read_prompt(self):
-        while b"(qemu) " not in self._answer:
+    # ---- the monitor (QMP) -----------------------------------------------------
+    def _receive(self):
+        """The next message from QEMU (one JSON object a line)."""
+        while b"\n" not in self._answer:
             try:
-                data = self.monitor.recv(4096)
+                data = self.monitor.recv(65536)
             except socket.timeout:
-                raise Failure("the QEMU monitor does not answer")
+                raise Failure("the QEMU monitor does not answer in %.0f s"
+                              % self.monitor_timeout)
             if not data:
                 raise Failure("the QEMU monitor closed: %s" % self._log_text())
             self._answer += data
-        text, _, self._answer = self._answer.partition(b"(qemu) ")
-        return text.decode(errors="replace")
+        line, _, self._answer = self._answer.partition(b"\n")
+        return json.loads(line)
 
-    def monitor_command(self, line):
-        """Sends one monitor command and returns its answer (with the echo)."""
+    def _qmp(self, command, **arguments):
+        """Runs one QMP command and returns its result; events are skipped."""
         if not self.alive():
             raise Failure("QEMU is not running: %s" % self._log_text())
-        self.monitor.sendall(line.encode() + b"\n")
-        return self._read_prompt()
+        request = {"execute": command}
+        if arguments:
+            request["arguments"] = arguments
+        self.monitor.sendall(json.dumps(request).encode() + b"\n")
+        while True:
+            message = self._receive()
+            if "return" in message:
+                return message["return"]
+            if "error" in message:
+                raise Failure("QEMU refused %s: %s" % (
+                    command, message["error"].get("desc", message)))
+
+    def monitor_command(self, line):
+        """Runs one human monitor command ('info pic', 'xp /4xb 0x41a') and
+        returns its output."""
+        return self._qmp("human-monitor-command", **{"command-line": line})
 
     # ---- keys ----------------------------------------------------------------
-    def send_keys(self, names, gap=None):
-        """Presses QEMU keys by name ("alt-v", "ret", "shift-a", "pgdn")."""
+    def send_keys(self, names, gap=None, timeout=None):
+        """Presses QEMU keys by name ("alt-v", "ret", "shift-a", "pgdn"): the
+        keys of a name go down in order and up in reverse. Returns when the
+        guest has taken every code; a code it does not take within timeout
+        seconds is a Failure (never sent again: it is still waiting in the
+        keyboard controller, and a second copy would double the key)."""
         if isinstance(names, str):
             names = [names]
+        gap = self.key_gap if gap is None else gap
         for name in names:
-            self.monitor_command("sendkey " + name)
-            time.sleep(self.key_gap if gap is None else gap)
+            keys = name.split("-")
+            events = [(k, True) for k in keys] + [(k, False) for k in reversed(keys)]
+            for key, down in events:
+                self._key_event(name, key, down, timeout)
+            if gap:
+                time.sleep(gap)
 
-    def type_text(self, text, gap=None):
-        self.send_keys([key_name(ch) for ch in text], gap)
+    def type_text(self, text, gap=None, timeout=None):
+        self.send_keys([key_name(ch) for ch in text], gap, timeout)
+
+    def command(self, line, timeout=None):
+        """Types a command line, waits for its echo before the cursor, and
+        presses Enter."""
+        self.type_text(line, timeout=timeout)
+        deadline = time.monotonic() + (timeout or self.key_timeout)
+        tail = line[-60:]
+        while True:
+            rows = self.screen_rows()
+            row, column = self.cursor()
+            if rows[row - 1][:column - 1].endswith(tail):
+                break
+            if time.monotonic() > deadline:
+                raise Failure("typed %r, but the line shows %r" % (
+                    line, rows[row - 1].rstrip()))
+            time.sleep(0.05)
+        self.send_keys(["ret"], timeout=timeout)
+
+    def _key_event(self, name, key, down, timeout):
+        what = "%s of %s in %r" % ("press" if down else "release", key, name)
+        deadline = time.monotonic() + (timeout or self.key_timeout)
+        if down and key not in MODIFIERS:
+            self._wait_keyboard_buffer_room(what, deadline)
+        mark = self.keyboard.mark()
+        self._qmp("input-send-event", events=[{"type": "key", "data": {
+            "down": down, "key": {"type": "qcode", "data": key}}}])
+        queued = self.keyboard.queued_since(mark)
+        if queued == 0:
+            raise Failure("QEMU's keyboard queued no code for the %s (the "
+                          "keyboard does not scan, or QEMU has no such key)"
+                          % what)
+        pause = 0.001
+        while True:
+            taken = self.keyboard.taken_since(mark)
+            if taken >= queued and self._keyboard_idle():
+                return
+            if time.monotonic() > deadline:
+                raise Failure(
+                    "the guest did not take the %s: %d of its %d bytes read "
+                    "from the keyboard controller, %s; the screen:\n%s" % (
+                        what, taken, queued, self._keyboard_state(),
+                        self.screen_text()))
+            if not self.alive():
+                raise Failure("QEMU ended: %s" % self._log_text())
+            time.sleep(pause)
+            pause = min(pause * 2, 0.02)
+
+    def _controller_and_pic(self):
+        """(8042 status byte, master PIC's IRR, IMR, ISR)."""
+        status = self.monitor_command("i /b 0x64")
+        match = re.search(r"=\s*0x([0-9a-fA-F]+)", status)
+        pic = re.search(r"irr=([0-9a-f]+) imr=([0-9a-f]+) isr=([0-9a-f]+)"
+                        r"[^\n]*irq_base=08", self.monitor_command("info pic"))
+        if not match or not pic:
+            raise Failure("cannot read the keyboard controller and the PIC")
+        return (int(match.group(1), 16),) + tuple(int(g, 16) for g in pic.groups())
+
+    def _keyboard_idle(self):
+        """No byte waits in the controller, and IRQ 1 is neither requested
+        (unmasked) nor being served: the guest's INT 9 has run to its end."""
+        status, irr, imr, isr = self._controller_and_pic()
+        return not (status & 0x01) and not (isr & 0x02) and not (irr & ~imr & 0x02)
+
+    def _keyboard_state(self):
+        status, irr, imr, isr = self._controller_and_pic()
+        return ("controller output buffer %s, IRQ 1 %s%s%s, the CPU at %s" % (
+            "full" if status & 0x01 else "empty",
+            "masked" if imr & 0x02 else "unmasked",
+            ", requested" if irr & 0x02 else "",
+            ", in service" if isr & 0x02 else "", self.cpu_place()))
+
+    def cpu_place(self):
+        """Where the guest's CPU is: CS:IP and whether interrupts are on."""
+        regs = self.monitor_command("info registers")
+        cs = re.search(r"CS =([0-9a-f]+)", regs)
+        eip = re.search(r"EIP=([0-9a-f]+)", regs)
+        flags = re.search(r"EFL=([0-9a-f]+)", regs)
+        if not (cs and eip and flags):
+            return "(unknown)"
+        return "%04X:%04X (interrupts %s)" % (
+            int(cs.group(1), 16), int(eip.group(1), 16) & 0xFFFF,
+            "on" if int(flags.group(1), 16) & 0x200 else "off")
+
+    def _wait_keyboard_buffer_room(self, what, deadline):
+        """A press into a full BIOS keyboard buffer would be dropped (with a
+        beep): wait until the program has read one."""
+        while True:
+            bda = self.read_memory(0x41A, 0x84 - 0x1A)
+            head, tail = struct.unpack("<HH", bda[0:4])
+            start, end = struct.unpack("<HH", bda[0x80 - 0x1A:0x84 - 0x1A])
+            if not (start < end and start <= tail < end):
+                return  # no usable buffer pointers: nothing to judge
+            following = tail + 2 if tail + 2 < end else start
+            if following != head:
+                return
+            if time.monotonic() > deadline:
+                raise Failure("the BIOS keyboard buffer stays full: the %s "
+                              "would be lost; the screen:\n%s"
+                              % (what, self.screen_text()))
+            time.sleep(0.02)
 
     # ---- memory and screen ---------------------------------------------------
     def read_memory(self, linear, length):
         self._dump_count += 1
         path = os.path.join(self.dir, "mem%d.bin" % (self._dump_count % 4))
-        self.monitor_command('pmemsave %d %d "%s"' % (linear, length, path))
+        self._qmp("pmemsave", val=linear, size=length, filename=path)
         with open(path, "rb") as f:
             data = f.read()
         if len(data) != length:
@@ -376,9 +594,10 @@ class FreeDos:
         place = self.word(0x40, 0x50 + 2 * page)
         return (place >> 8) + 1, (place & 0xFF) + 1
 
-    def wait_text(self, text, timeout=10.0, absent=False):
+    def wait_text(self, text, timeout=30.0, absent=False):
         """Waits until text stands on the screen (or, absent=True, is gone);
-        returns the screen's rows."""
+        returns the screen's rows. The deadline is generous: it costs time
+        only when the machine is slow or wrong."""
         deadline = time.monotonic() + timeout
         while True:
             rows = self.screen_rows()
@@ -392,7 +611,7 @@ class FreeDos:
                 raise Failure("QEMU ended: %s" % self._log_text())
             time.sleep(0.1)
 
-    def wait_prompt(self, timeout=10.0):
+    def wait_prompt(self, timeout=30.0):
         """Waits for the prompt at the cursor's row: 'A:\\>' and the cursor
         right behind it."""
         deadline = time.monotonic() + timeout
@@ -410,7 +629,7 @@ class FreeDos:
     def screendump(self, png_path):
         """Saves the visible picture (text or graphics) as a PNG file."""
         ppm = os.path.join(self.dir, "screen.ppm")
-        self.monitor_command('screendump "%s"' % ppm)
+        self._qmp("screendump", filename=ppm)
         width, height, rgb = read_ppm(ppm)
         write_png(png_path, width, height, rgb)
         return width, height
