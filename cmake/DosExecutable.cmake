@@ -27,6 +27,9 @@ set(DOS_CODE_OPTIONS
     -mpreferred-stack-boundary=2 -malign-data=abi -fno-inline-small-functions
     -flive-range-shrinkage -mtune=generic -freg-struct-return
     -fno-tree-dominator-opts -fno-tree-tail-merge)
+# For measuring another option's effect on the sizes without editing this file.
+set(DOS_EXTRA_CODE_OPTIONS "" CACHE STRING "More code generation options for the DOS programs (a list)")
+list(APPEND DOS_CODE_OPTIONS ${DOS_EXTRA_CODE_OPTIONS})
 
 set(DOS_COMPILE_OPTIONS
     ${DOS_CODE_OPTIONS} -nostdlib -Wall -Wextra

@@ -43,9 +43,6 @@ LARGEST_FILE = 20000
 UP, DOWN, HOME, END = "kp_8", "kp_2", "kp_7", "kp_1"
 PICKER_KEYS = [UP, DOWN, HOME, END, "kp_9", "kp_3"]
 LETTERS = "abcdefghijklmnopqrstuvwxyz0123456789"
-# QEMU holds a sent key down for 100 ms unless told otherwise; the same key
-# pressed again while it is held is lost.
-HOLD_MS, KEY_GAP = 20, 0.08
 
 
 def check(condition, message):
@@ -106,9 +103,8 @@ class Soak:
             time.sleep(0.05)
 
     def press(self, keys):
-        for key in keys:
-            self.dos.monitor_command("sendkey %s %d" % (key, HOLD_MS))
-            time.sleep(KEY_GAP)
+        """Each key taken by the guest before the next (a key not taken fails)."""
+        self.dos.send_keys(keys)
 
     def send(self, keys):
         """Keys a few at a time, each group taken before the next: the BIOS
