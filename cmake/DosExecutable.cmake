@@ -14,19 +14,23 @@ set(DOS_CODE_OPTIONS
     -fno-pic -fno-pie -fno-stack-protector
     -fcf-protection=none -fomit-frame-pointer
     -ffunction-sections -fdata-sections
-    -Os -flto -flto-partition=one
-    # Smaller code, each measured: 4-byte stack alignment (no 16-byte
-    # padding of frames), arrays aligned only as the ABI needs, small
-    # functions called rather than copied (-m16 prefixes make copies dearer
-    # than GCC reckons; a function marked noinline or always_inline was
-    # measured smaller that way), shorter live ranges before register
-    # allocation, generic tuning (fewer partial-register workarounds), small
-    # structures (text views) returned in EAX:EDX (no assembly routine
-    # returns one), no dominator pass or tail merging (their copies of blocks
-    # cost more bytes than they save).
+    -Oz -flto -flto-partition=one
+    # Smaller code, each measured: size before speed (-Oz), 4-byte stack
+    # alignment (no 16-byte padding of frames), arrays aligned only as the
+    # ABI needs, small functions called rather than copied (-m16 prefixes
+    # make copies dearer than GCC reckons; a function marked noinline or
+    # always_inline was measured smaller that way), shorter live ranges
+    # before register allocation, generic tuning (fewer partial-register
+    # workarounds), small structures (text views) returned in EAX:EDX (no
+    # assembly routine returns one), no dominator pass, tail merging or loop
+    # header copies (their copies of blocks cost more bytes than they save),
+    # stack arguments popped after each call, no jump tables (a compare chain
+    # of -m16 code is shorter than a table and its indexed jump), no forward
+    # propagation.
     -mpreferred-stack-boundary=2 -malign-data=abi -fno-inline-small-functions
     -flive-range-shrinkage -mtune=generic -freg-struct-return
-    -fno-tree-dominator-opts -fno-tree-tail-merge)
+    -fno-tree-dominator-opts -fno-tree-tail-merge
+    -fno-tree-ch -fno-defer-pop -fno-jump-tables -fno-forward-propagate)
 # For measuring another option's effect on the sizes without editing this file.
 set(DOS_EXTRA_CODE_OPTIONS "" CACHE STRING "More code generation options for the DOS programs (a list)")
 list(APPEND DOS_CODE_OPTIONS ${DOS_EXTRA_CODE_OPTIONS})
