@@ -15,25 +15,10 @@ machine=$1
 exe=$2
 artefacts=$3
 shift 3
-missing=()
-for tool in dosbox Xvfb xdotool import convert compare pcxtoppm python3; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "skipped: not installed: ${missing[*]} (./test installs dosbox, xvfb, xdotool, imagemagick, netpbm)"
-    exit 77
-fi
-work=$(mktemp -d)
+source "$here/../../tools/dosbox-window.sh"
+dosbox_window_require dosbox Xvfb xdotool import convert compare pcxtoppm python3
+fail_context=" ($machine)"
 mkdir -p "$artefacts"
-xvfb_pid=
-dosbox_pid=
-cleanup() {
-    [[ -n $dosbox_pid ]] && kill "$dosbox_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL ($machine): $*"; exit 1; }
 
 mkdir "$work/drive"
 cp "$exe" "$work/drive/GLANCE.EXE"
@@ -48,25 +33,8 @@ for arg in "$@"; do
     hows+=("$how")
 done
 
-exec 3> "$work/displayfd"
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [[ -s $work/displayfd ]] && break; sleep 0.1; done
-[[ -s $work/displayfd ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/displayfd")"
-
-# DOSBox writes its captures to capture/ below the folder it starts in.
-(cd "$work" && exec "$here/../../tools/dosbox-run" --machine "$machine" "$work/drive" "GLANCE") \
-    > "$work/dosbox.log" 2>&1 &
-dosbox_pid=$!
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --class dosbox 2>/dev/null | head -n1)
-    [[ -n $window ]] && break
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no DOSBox window: $(cat "$work/dosbox.log")"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+# DOSBox writes its captures to capture/ below $work, where it starts.
+dosbox_window_open --machine "$machine" "$work/drive" "GLANCE"
 
 # Pictures of the window, only to tell when the screen has changed and settled.
 shot() { import -window "$window" "$work/$1.png"; }

@@ -9,46 +9,14 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
 artefacts=${2:-$(mktemp -d)}
-missing=()
-for tool in dosbox Xvfb xdotool import convert identify python3; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "skipped: not installed: ${missing[*]} (./test installs dosbox, xvfb, xdotool, imagemagick, python3)"
-    exit 77
-fi
-work=$(mktemp -d)
+source "$here/../../tools/dosbox-window.sh"
+dosbox_window_require dosbox Xvfb xdotool import convert identify python3
 mkdir -p "$artefacts"
-xvfb_pid=
-dosbox_pid=
-cleanup() {
-    [[ -n $dosbox_pid ]] && kill "$dosbox_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 mkdir "$work/drive"
 cp "$exe" "$work/drive/LEAFLET.EXE"
 
-# -noreset: back-to-back DOSBox runs otherwise fail to open the display.
-exec 3> "$work/displayfd"
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [[ -s $work/displayfd ]] && break; sleep 0.1; done
-[[ -s $work/displayfd ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/displayfd")"
-
-"$here/../../tools/dosbox-run" "$work/drive" "LEAFLET" > "$work/dosbox.log" 2>&1 &
-dosbox_pid=$!
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --class dosbox 2>/dev/null | head -n1)
-    [[ -n $window ]] && break
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no DOSBox window: $(cat "$work/dosbox.log")"
+dosbox_window_open "$work/drive" "LEAFLET"
 shot() { import -window "$window" "$artefacts/$1.png"; }
 # Shoots until the screen reads as expected (up to about 15 s, for slow machines).
 expect() {
@@ -63,7 +31,6 @@ expect() {
 }
 key() { xdotool key --delay 40 --window "$window" "$1"; }
 
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 expect page1 page 1
 key Next
 expect page2 page 2
