@@ -69,7 +69,6 @@ class Soak:
         self.dos = dos
         self.status_linear = status_linear
         self.popup_active = glance_segment * 16 + popup_active
-        self.resent = 0
 
     def status(self):
         fields = STATUS.unpack(self.dos.read_memory(self.status_linear, STATUS.size))
@@ -114,39 +113,24 @@ class Soak:
             self.wait(lambda: self.dos.word(0x40, 0x1A) == self.dos.word(0x40, 0x1C), "the keys taken", 10)
 
     def highlight(self, name, names, where):
-        """Moves the picker's highlight onto name: from the nearer end, then
-        step by step for any key QEMU lost."""
+        """Moves the picker's highlight onto name from the nearer end. Every
+        key is taken by the guest, so a highlight elsewhere is GLANCE's fault,
+        never corrected by pressing again."""
         index = names.index(name)
         if index < len(names) // 2:
             self.send([HOME] + [DOWN] * index)
         else:
             self.send([END] + [UP] * (len(names) - 1 - index))
-        for _ in range(6):
-            deadline = time.monotonic() + 1.0
-            while self.highlighted() != name and time.monotonic() < deadline:
-                time.sleep(0.05)
-            now = self.highlighted()
-            if now == name:
-                return
-            self.resent += 1
-            off = names.index(now) - index if now in names else 0
-            self.send([UP] * off if off > 0 else [DOWN] * -off)
-        raise harness.Failure("%s: %s not highlighted (%s is)" % (where, name, self.highlighted()))
+        deadline = time.monotonic() + 5.0
+        while self.highlighted() != name:
+            if time.monotonic() > deadline:
+                raise harness.Failure("%s: %s not highlighted (%s is)" % (where, name, self.highlighted()))
+            time.sleep(0.05)
 
     def key_until(self, key, condition, what):
-        """Presses key until condition holds: now and then QEMU's keyboard
-        controller loses a key (a byte read twice, once by GLANCE's keyboard
-        handler and once by the BIOS); each press again is counted."""
-        for attempt in range(3):
-            self.press([key])
-            deadline = time.monotonic() + 4.0 * (attempt + 1)
-            while time.monotonic() < deadline:
-                if condition():
-                    return
-                time.sleep(0.05)
-            self.resent += 1
-        raise harness.Failure("%s: not after pressing %s three times; the screen:\n%s"
-                              % (what, key, self.dos.screen_text()))
+        """Presses key once; condition must follow."""
+        self.press([key])
+        self.wait(condition, "%s after %s" % (what, key), 10.0)
 
     def picker_shown(self):
         cells = self.dos.read_memory(0xB8000 + 160 + 61 * 2, 2)
@@ -262,7 +246,7 @@ def run(args):
     print("freedos soak: %d pop-ups, %d program rounds, %d records, %d keys, %.0f s; %s"
           % (args.popups, status["rounds"], status["records"], status["keys"],
              time.monotonic() - started, ", ".join("%s %d" % kv for kv in sorted(tally.items()))))
-    print("freedos soak: 0 differences; keys pressed again after QEMU lost them: %d" % soak.resent)
+    print("freedos soak: 0 differences, every key had its effect")
 
 
 def resident_blocks(dos, name):
