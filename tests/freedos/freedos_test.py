@@ -39,27 +39,9 @@ def glance_resident(args):
         dos.command("GLANCE")
         dos.wait_text("already resident")
         dos.wait_prompt()
-        blocks = resident_blocks(dos, "GLANCE")
+        blocks = harness.resident_blocks(dos, "GLANCE")
         check(len(blocks) == 1, "GLANCE's program blocks after the refused "
               "start: %s (one expected)" % blocks)
-
-
-def resident_blocks(dos, name):
-    """Segments of the memory blocks that own themselves (a program's PSP
-    block) and carry name, found by scanning conventional memory for DOS's
-    memory control blocks."""
-    memory = dos.read_memory(0, 640 * 1024)
-    tag = name.encode("ascii")
-    found = []
-    for paragraph in range(0x60, 640 * 64 - 1):
-        at = paragraph * 16
-        if memory[at] not in (0x4D, 0x5A):
-            continue
-        owner = memory[at + 1] | memory[at + 2] << 8
-        label = memory[at + 8:at + 16].split(b"\0")[0]
-        if owner == paragraph + 1 and label == tag:
-            found.append("%04X" % paragraph)
-    return found
 
 
 @case
@@ -328,18 +310,11 @@ def main():
     parser.add_argument("--manual")
     parser.add_argument("--artefacts")
     args = parser.parse_args()
-    reason = harness.missing_prerequisites()
-    if reason:
-        print("skipped: " + reason)
-        return harness.SKIP
     started = time.monotonic()
-    try:
-        CASES[args.case](args)
-    except harness.Failure as why:
-        print("FAIL: %s" % why)
-        return 1
-    print("%s passed in %.1f s" % (args.case, time.monotonic() - started))
-    return 0
+    outcome = harness.run_test(CASES[args.case], args)
+    if outcome == 0:
+        print("%s passed in %.1f s" % (args.case, time.monotonic() - started))
+    return outcome
 
 
 if __name__ == "__main__":

@@ -153,18 +153,11 @@ def main():
     parser.add_argument("--peek9", required=True)
     parser.add_argument("--artefacts")
     args = parser.parse_args()
-    reason = harness.missing_prerequisites()
-    if reason:
-        print("skipped: " + reason)
-        return harness.SKIP
     started = time.monotonic()
-    try:
-        CASES[args.case](args)
-    except harness.Failure as why:
-        print("FAIL: %s" % why)
-        return 1
-    print("%s passed in %.1f s" % (args.case, time.monotonic() - started))
-    return 0
+    outcome = harness.run_test(CASES[args.case], args)
+    if outcome == 0:
+        print("%s passed in %.1f s" % (args.case, time.monotonic() - started))
+    return outcome
 
 
 if __name__ == "__main__":

@@ -116,6 +116,21 @@ def show(dos, name, reference, artefacts):
         fail("%s: text mode %02Xh after the picture, not 03h" % (name, mode))
 
 
+def run(args):
+    os.makedirs(args.artefacts, exist_ok=True)
+    files = [args.glance] + [os.path.join(args.pictures, n) for n in args.names]
+    references = {}
+    for name in args.names:
+        ppm = os.path.join(args.pictures, os.path.splitext(name)[0] + ".PPM")
+        references[name] = harness.read_ppm(ppm)
+    with harness.FreeDos(files=files, autoexec=["GLANCE"],
+                         keep=os.path.join(args.artefacts, "machine")) as dos:
+        dos.wait_text("press Alt-V to activate", 20)
+        dos.wait_prompt(20)
+        for name in args.names:
+            show(dos, name, references[name], args.artefacts)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--glance", required=True)
@@ -123,29 +138,11 @@ def main():
     parser.add_argument("--artefacts", required=True)
     parser.add_argument("names", nargs="+")
     args = parser.parse_args()
-    reason = harness.missing_prerequisites()
-    if reason:
-        print("skipped: " + reason)
-        return harness.SKIP
-    os.makedirs(args.artefacts, exist_ok=True)
-    files = [args.glance] + [os.path.join(args.pictures, n) for n in args.names]
-    references = {}
-    for name in args.names:
-        ppm = os.path.join(args.pictures, os.path.splitext(name)[0] + ".PPM")
-        references[name] = harness.read_ppm(ppm)
     started = time.monotonic()
-    try:
-        with harness.FreeDos(files=files, autoexec=["GLANCE"],
-                             keep=os.path.join(args.artefacts, "machine")) as dos:
-            dos.wait_text("press Alt-V to activate", 20)
-            dos.wait_prompt(20)
-            for name in args.names:
-                show(dos, name, references[name], args.artefacts)
-    except harness.Failure as why:
-        print("FAIL: %s" % why)
-        return 1
-    print("%s shown in %.1f s" % (", ".join(args.names), time.monotonic() - started))
-    return 0
+    outcome = harness.run_test(run, args)
+    if outcome == 0:
+        print("%s shown in %.1f s" % (", ".join(args.names), time.monotonic() - started))
+    return outcome
 
 
 if __name__ == "__main__":

@@ -78,20 +78,13 @@ def main():
     parser.add_argument("artefacts")
     parser.add_argument("--picture")
     args = parser.parse_args()
-    reason = harness.missing_prerequisites()
-    if reason:
-        print("skipped: " + reason)
-        return harness.SKIP
     started = time.monotonic()
-    try:
-        run(args)
-    except harness.Failure as why:
-        print("FAIL: %s" % why)
-        return 1
-    print("floppy as B: on FreeDOS: GLANCE resident, LEAFLET shows the manual%s "
-          "(%.1f s)" % (", %s shown" % args.picture if args.picture else "",
-                        time.monotonic() - started))
-    return 0
+    outcome = harness.run_test(run, args)
+    if outcome == 0:
+        print("floppy as B: on FreeDOS: GLANCE resident, LEAFLET shows the manual%s "
+              "(%.1f s)" % (", %s shown" % args.picture if args.picture else "",
+                            time.monotonic() - started))
+    return outcome
 
 
 if __name__ == "__main__":

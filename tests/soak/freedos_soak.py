@@ -172,7 +172,7 @@ def run(args):
         line = next(r for r in rows if "SOAK STATUS=" in r)
         at = line.index("SOAK STATUS=") + len("SOAK STATUS=")
         segment, offset = int(line[at:at + 4], 16), int(line[at + 5:at + 9], 16)
-        glance = [b for b in resident_blocks(dos, "GLANCE")]
+        glance = harness.resident_blocks(dos, "GLANCE")
         check(len(glance) == 1, "GLANCE's program blocks: %s" % glance)
         soak = Soak(dos, segment * 16 + offset, glance[0] + 1 + 0x10,
                     symbol(args.glance_map, "PopupActive"))
@@ -249,20 +249,6 @@ def run(args):
     print("freedos soak: 0 differences, every key had its effect")
 
 
-def resident_blocks(dos, name):
-    """Memory control blocks of programs (owning themselves) named name."""
-    memory = dos.read_memory(0, 640 * 1024)
-    found = []
-    for paragraph in range(0x60, 640 * 64 - 1):
-        at = paragraph * 16
-        if memory[at] not in (0x4D, 0x5A):
-            continue
-        owner = memory[at + 1] | memory[at + 2] << 8
-        if owner == paragraph + 1 and memory[at + 8:at + 16].split(b"\0")[0] == name.encode():
-            found.append(paragraph)
-    return found
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--glance", required=True)
@@ -273,16 +259,7 @@ def main():
     parser.add_argument("--seed", type=int, default=2026)
     parser.add_argument("--artefacts")
     args = parser.parse_args()
-    reason = harness.missing_prerequisites()
-    if reason:
-        print("skipped: " + reason)
-        return harness.SKIP
-    try:
-        run(args)
-    except harness.Failure as why:
-        print("FAIL: %s" % why)
-        return 1
-    return 0
+    return harness.run_test(run, args)
 
 
 if __name__ == "__main__":

@@ -62,6 +62,37 @@ def missing_prerequisites():
     return None
 
 
+def run_test(body, *args):
+    """A test script's outcome: SKIP when this machine cannot run FreeDOS,
+    1 (after the reason) when body raises Failure, else 0."""
+    reason = missing_prerequisites()
+    if reason:
+        print("skipped: " + reason)
+        return SKIP
+    try:
+        body(*args)
+    except Failure as why:
+        print("FAIL: %s" % why)
+        return 1
+    return 0
+
+
+def resident_blocks(dos, name):
+    """Segments of the memory control blocks of programs (blocks that own
+    themselves) named name, found by scanning conventional memory."""
+    memory = dos.read_memory(0, 640 * 1024)
+    tag = name.encode("ascii")
+    found = []
+    for paragraph in range(0x60, 640 * 64 - 1):
+        at = paragraph * 16
+        if memory[at] not in (0x4D, 0x5A):
+            continue
+        owner = memory[at + 1] | memory[at + 2] << 8
+        if owner == paragraph + 1 and memory[at + 8:at + 16].split(b"\0")[0] == tag:
+            found.append(paragraph)
+    return found
+
+
 def crlf(lines):
     return "".join(line + "\r\n" for line in lines).encode("ascii")
 
