@@ -59,6 +59,19 @@ constexpr uint8_t kTopLeft = 0xC9, kTopRight = 0xBB, kBottomLeft = 0xC8, kBottom
 constexpr uint8_t kHorizontal = 0xCD, kVertical = 0xBA;
 
 class GlanceTest : public testpc::TestPc {
+private:
+    static constexpr uint8_t kStackPaint = 0xA5;
+    uint16_t stackBottom = 0, stackTop = 0;
+    // Nothing on GLANCE's own stack outlives the start-up: each pop-up
+    // begins at its top.
+    void PaintStack() {
+        stackBottom = GlanceSymbol("__bss_end");
+        stackTop = GlanceSymbol("__segment_end");
+        ASSERT_GT(stackTop, stackBottom);
+        pc().WriteBytes(testpc::Machine::Linear(glanceSegment, stackBottom),
+                        std::vector<uint8_t>(size_t(stackTop - stackBottom), kStackPaint));
+    }
+
 protected:
     uint16_t glanceSegment = 0;  // where GLANCE's image (and its kernel block) lies
     uint16_t glancePsp = 0;      // the resident GLANCE's own PSP
@@ -72,6 +85,26 @@ protected:
         ASSERT_EQ(result.returnCode, 0);
         glanceSegment = pc().Program().loadSegment;
         glancePsp = pc().Program().psp;
+        PaintStack();
+    }
+
+    // On a real PC the BIOS services GLANCE calls and the interrupt handlers
+    // that nest into a pop-up run on GLANCE's stack too; the test PC's BIOS
+    // does not. So every test that makes GLANCE resident checks at its end
+    // that the pop-ups' deepest use left this much of the stack untouched.
+    // (The test PC's DOS runs its INT 13h and INT 16h calls on the caller's
+    // stack where DOS would use its own: DOS paths count a little more.)
+    static constexpr size_t kStackReserve = 256;
+    void TearDown() override {
+        if (stackBottom != 0) {
+            std::vector<uint8_t> stack = pc().ReadBytes(testpc::Machine::Linear(glanceSegment, stackBottom),
+                                                        size_t(stackTop - stackBottom));
+            size_t untouched = 0;
+            while (untouched < stack.size() && stack[untouched] == kStackPaint) ++untouched;
+            EXPECT_GE(untouched, kStackReserve) << "GLANCE's pop-ups used " << stack.size() - untouched
+                                                << " of its " << stack.size() << " stack bytes";
+        }
+        TestPc::TearDown();
     }
 
     // Starts the program GLANCE interrupts ("" loops, "K" reads keys) and
