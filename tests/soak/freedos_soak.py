@@ -55,15 +55,6 @@ def record(n):
                  for i in range(RECORD_BYTES))
 
 
-def symbol(map_path, name):
-    with open(map_path) as f:
-        for line in f:
-            words = line.split()
-            if len(words) >= 2 and words[0].startswith("0x") and words[1] == name:
-                return int(words[0], 16)
-    raise harness.Failure("no %s in %s" % (name, map_path))
-
-
 class Soak:
     def __init__(self, dos, status_linear, glance_segment, popup_active):
         self.dos = dos
@@ -175,7 +166,7 @@ def run(args):
         glance = harness.resident_blocks(dos, "GLANCE")
         check(len(glance) == 1, "GLANCE's program blocks: %s" % glance)
         soak = Soak(dos, segment * 16 + offset, glance[0] + 1 + 0x10,
-                    symbol(args.glance_map, "PopupActive"))
+                    harness.map_symbol(args.glance_map, "PopupActive"))
         dos.send_keys(["spc"])  # SOAK W waits for one key
         soak.wait(lambda: soak.status()["rounds"] > 2, "SOAK working")
         vectors = dos.read_memory(0, 1024)

@@ -93,6 +93,16 @@ def resident_blocks(dos, name):
     return found
 
 
+def map_symbol(map_path, name):
+    """The address a link map gives a global symbol."""
+    with open(map_path) as f:
+        for line in f:
+            words = line.split()
+            if len(words) >= 2 and words[0].startswith("0x") and words[1] == name:
+                return int(words[0], 16)
+    raise Failure("no %s in %s" % (name, map_path))
+
+
 def crlf(lines):
     return "".join(line + "\r\n" for line in lines).encode("ascii")
 
