@@ -131,14 +131,14 @@ int16_t ApplyPalette(const int16_t* paletteBuffer) {
     uint16_t at = NearOffset(p);
     switch (Geometry(type).palette) {
         case PaletteKind::Vga256:
-            VideoBios(kSetDacBlock, 0, 256, at);
+            VideoBiosTable(kSetDacBlock, 256, at);
             break;
         case PaletteKind::Vga16:
-            VideoBios(kSetPaletteRegisters, 0, 0, NearOffset(kIdentityAttributes));
-            VideoBios(kSetDacBlock, 0, 16, at);
+            VideoBiosTable(kSetPaletteRegisters, 0, NearOffset(kIdentityAttributes));
+            VideoBiosTable(kSetDacBlock, 16, at);
             break;
         case PaletteKind::Ega:
-            VideoBios(kSetPaletteRegisters, 0, 0, at);
+            VideoBiosTable(kSetPaletteRegisters, 0, at);
             break;
         case PaletteKind::Cga4:
             VideoBios(kCgaColours, uint16_t(kCgaPalette << 8 | p[0]));

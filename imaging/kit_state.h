@@ -35,9 +35,11 @@ uint8_t* KitOwnBuffer();
 constexpr uint16_t kOwnBufferBytes = 2048;
 
 // INT 10h; AX as it comes back. The one-register form keeps the many
-// calls that set only AX short.
-uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx = 0, uint16_t dx = 0);
+// calls that set only AX short; three registers go in registers.
+uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx = 0);
 uint16_t VideoBios(uint16_t ax);
+// INT 10h with a table at ES:DX (BX 0): the palette loads.
+void VideoBiosTable(uint16_t ax, uint16_t cx, uint16_t table);
 
 // INT 21h under the operation's critical-error guard (or one of its own).
 bool KitDos(Registers& regs);

@@ -121,9 +121,9 @@ void RestoreTextMode() {
 
 }  // namespace
 
-uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-    return Interrupt(0x10, ax, bx, cx, dx).ax;
-}
+uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx) { return Interrupt(0x10, ax, bx, cx).ax; }
+
+void VideoBiosTable(uint16_t ax, uint16_t cx, uint16_t table) { Interrupt(0x10, ax, 0, cx, table); }
 
 uint16_t VideoBios(uint16_t ax) { return VideoBios(ax, 0); }
 
