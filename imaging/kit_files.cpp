@@ -2,11 +2,14 @@
 // lives as long as the kit operation.
 #include "interrupt_call.h"
 #include "kit_state.h"
-#include "line_file.h"
 #include "pcx_decoder.h"
 
 namespace {
-constexpr uint16_t kSeek = 0x4200;
+constexpr uint16_t kOpenForReading = 0x3D00, kClose = 0x3E00, kSeek = 0x4200;
+constexpr uint16_t kLongestName = 64;
+constexpr int16_t kLastDeviceHandle = 4;
+
+char nameBuffer[kLongestName + 1];
 }  // namespace
 
 bool KitDos(Registers& regs) {
@@ -15,13 +18,20 @@ bool KitDos(Registers& regs) {
     return guard.Dos(regs);
 }
 
+// Outside an operation's guard: each call under a guard of its own.
 int16_t OpenPicture(TextView name) {
-    int16_t handle;
-    OpenFile(name, handle);
-    return handle;
+    if (name.length == 0 || name.length > kLongestName) return -1;
+    __builtin_memcpy(nameBuffer, name.text, name.length);
+    nameBuffer[name.length] = 0;
+    Registers regs = RegistersFor(kOpenForReading, 0, 0, NearOffset(nameBuffer));
+    return KitDos(regs) ? int16_t(regs.ax) : int16_t(-1);
 }
 
-void ClosePicture(int16_t handle) { CloseFile(handle); }
+void ClosePicture(int16_t handle) {
+    if (handle >= 0 && handle <= kLastDeviceHandle) return;
+    Registers regs = RegistersFor(kClose, uint16_t(handle));
+    KitDos(regs);
+}
 
 bool SeekSource(int16_t handle, int32_t offset, uint8_t origin) {
     Registers regs = RegistersFor(uint16_t(kSeek | origin), uint16_t(handle),
