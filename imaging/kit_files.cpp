@@ -18,23 +18,26 @@ bool KitDos(Registers& regs) {
     return guard.Dos(regs);
 }
 
+int32_t KitDosCall(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    Registers regs = RegistersFor(ax, bx, cx, dx);
+    if (!KitDos(regs)) return -1;
+    return regs.ax;
+}
+
 // Outside an operation's guard: each call under a guard of its own.
 int16_t OpenPicture(TextView name) {
     if (name.length == 0 || name.length > kLongestName) return -1;
     __builtin_memcpy(nameBuffer, name.text, name.length);
     nameBuffer[name.length] = 0;
-    Registers regs = RegistersFor(kOpenForReading, 0, 0, NearOffset(nameBuffer));
-    return KitDos(regs) ? int16_t(regs.ax) : int16_t(-1);
+    return int16_t(KitDosCall(kOpenForReading, 0, 0, NearOffset(nameBuffer)));
 }
 
 void ClosePicture(int16_t handle) {
     if (handle >= 0 && handle <= kLastDeviceHandle) return;
-    Registers regs = RegistersFor(kClose, uint16_t(handle));
-    KitDos(regs);
+    KitDosCall(kClose, uint16_t(handle), 0, 0);
 }
 
 bool SeekSource(int16_t handle, int32_t offset, uint8_t origin) {
-    Registers regs = RegistersFor(uint16_t(kSeek | origin), uint16_t(handle),
-                                  uint16_t(uint32_t(offset) >> 16), uint16_t(offset));
-    return KitDos(regs);
+    return KitDosCall(uint16_t(kSeek | origin), uint16_t(handle), uint16_t(uint32_t(offset) >> 16),
+                      uint16_t(offset)) >= 0;
 }

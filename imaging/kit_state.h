@@ -43,6 +43,8 @@ void VideoBiosTable(uint16_t ax, uint16_t cx, uint16_t table);
 
 // INT 21h under the operation's critical-error guard (or one of its own).
 bool KitDos(Registers& regs);
+// The same from four registers: AX as it came back, or -1 when DOS failed.
+int32_t KitDosCall(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx);
 
 // Opens a picture for reading (-1 when it cannot be opened) and closes it.
 int16_t OpenPicture(TextView name);
