@@ -14,8 +14,13 @@ constexpr uint16_t kPlanesOffset = 0x41;
 constexpr int16_t kNotPcx = -5, kNoType = -6;
 constexpr int8_t kNo = -1;
 
-__attribute__((noinline)) uint16_t Word(const uint8_t* bytes, uint16_t at) {
-    return uint16_t(bytes[at] | bytes[at + 1] << 8);
+// The header is little-endian, as are the PC and the hosts the tests run on:
+// one load.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+uint16_t Word(const uint8_t* bytes, uint16_t at) {
+    uint16_t value;
+    __builtin_memcpy(&value, bytes + at, sizeof value);
+    return value;
 }
 
 enum Condition : uint8_t { kNever, kAlways, kBits2, kBits8, kPlanes1, kPlanes4, kMono, kPlanes1Bits8 };
