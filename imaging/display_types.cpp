@@ -94,13 +94,15 @@ int16_t TypeByRules(const uint8_t* header, uint16_t length, RulesChip chip) {
 
 namespace {
 
+constexpr uint8_t kStandardMode = 0x80;  // beside the kChip bits: the VGA/MCGA's own mode
+
 struct DeepType {
     int8_t type;
-    uint8_t chip;  // kChip bit, 0 for the standard VGA/MCGA mode
+    uint8_t need;  // kChip bit, or kStandardMode
 };
 // The 256-colour types, smallest screen first.
 constexpr DeepType kDeepTypes[] = {
-    {8, 0}, {11, kChipTseng}, {16, kChipParadise}, {19, kChipVideo7}, {12, kChipTseng},
+    {8, kStandardMode}, {11, kChipTseng}, {16, kChipParadise}, {19, kChipVideo7}, {12, kChipTseng},
     {17, kChipParadise}, {20, kChipVideo7}, {13, kChipTseng}, {21, kChipVideo7},
 };
 
@@ -113,12 +115,11 @@ int16_t TypeForDepth(int16_t type, uint8_t bits, uint8_t planes, uint16_t width,
     if (Geometry(type).bitsPerPixel == 8) return type;
     // The standard 256-colour mode is always shown by a VGA or an MCGA; the
     // Super VGA ones only by a VGA with their chip.
-    uint8_t shown = IsVgaAdapter(adapterCode) ? uint8_t(chips | 0x80)
-                    : IsMcgaAdapter(adapterCode) ? uint8_t(0x80) : uint8_t(0);
+    uint8_t shown = IsVgaAdapter(adapterCode) ? uint8_t(chips | kStandardMode)
+                    : IsMcgaAdapter(adapterCode) ? kStandardMode : uint8_t(0);
     for (const DeepType& d : kDeepTypes) {
-        uint8_t need = d.chip ? d.chip : uint8_t(0x80);
         const TypeGeometry& g = Geometry(d.type);
-        if ((shown & need) && width <= g.width && height <= g.height) return d.type;
+        if ((shown & d.need) && width <= g.width && height <= g.height) return d.type;
     }
     return type;
 }
