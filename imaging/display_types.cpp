@@ -23,7 +23,14 @@ uint16_t Word(const uint8_t* bytes, uint16_t at) {
     return value;
 }
 
-enum Condition : uint8_t { kNever, kAlways, kBits2, kBits8, kPlanes1, kPlanes4, kMono, kPlanes1Bits8 };
+// What a choice asks of the header: the bits per pixel in the high nibble,
+// the planes in the low one, F: any; 0 ends a rule's choices.
+using Condition = uint8_t;
+constexpr uint8_t kAny = 0xF;
+constexpr Condition Needs(uint8_t bits, uint8_t planes) { return Condition(bits << 4 | planes); }
+constexpr Condition kEnd = 0, kAlways = Needs(kAny, kAny), kBits2 = Needs(2, kAny),
+                    kBits8 = Needs(8, kAny), kPlanes1 = Needs(kAny, 1), kPlanes4 = Needs(kAny, 4),
+                    kMono = Needs(1, 1), kPlanes1Bits8 = Needs(8, 1);
 
 struct Choice {
     Condition condition;
@@ -48,16 +55,10 @@ constexpr SizeRule kRules[] = {
 };
 
 bool Holds(Condition c, uint8_t bits, uint8_t planes) {
-    switch (c) {
-        case kAlways: return true;
-        case kBits2: return bits == 2;
-        case kBits8: return bits == 8;
-        case kPlanes1: return planes == 1;
-        case kPlanes4: return planes == 4;
-        case kMono: return planes == 1 && bits == 1;
-        case kPlanes1Bits8: return planes == 1 && bits == 8;
-        default: return false;
-    }
+    uint8_t need = c >> 4;
+    if (need != kAny && need != bits) return false;
+    need = c & 0xF;
+    return need == kAny || need == planes;
 }
 
 }  // namespace
@@ -75,6 +76,7 @@ int16_t TypeForSize(uint16_t width, uint16_t height, uint8_t bits, uint8_t plane
     for (const SizeRule& rule : kRules) {
         if (rule.width != width || (rule.height != 0 && rule.height != height)) continue;
         for (const Choice& choice : rule.choices) {
+            if (choice.condition == kEnd) break;
             if (!Holds(choice.condition, bits, planes)) continue;
             int8_t type = choice.type[uint8_t(chip)];
             if (type != kNo) return type;
