@@ -70,28 +70,26 @@ HeaderShape ShapeOfHeader(const uint8_t* header) {
                        uint16_t(Word(header, kYMaxOffset) - Word(header, kYMinOffset) + 1)};
 }
 
-int16_t TypeForSize(uint16_t width, uint16_t height, uint8_t bits, uint8_t planes,
-                    RulesChip chip) {
-    if (planes == 3) planes = 4;
-    for (const SizeRule& rule : kRules) {
-        if (rule.width != width || (rule.height != 0 && rule.height != height)) continue;
-        for (const Choice& choice : rule.choices) {
-            if (choice.condition == kEnd) break;
-            if (!Holds(choice.condition, bits, planes)) continue;
-            int8_t type = choice.type[uint8_t(chip)];
-            if (type != kNo) return type;
-        }
-        return -1;
-    }
-    return -1;
-}
-
 int16_t TypeByRules(const uint8_t* header, uint16_t length, RulesChip chip) {
     if (length < kHeaderBytes || header[0] != kPcxMarker) return kNotPcx;
     HeaderShape s = ShapeOfHeader(header);
-    int16_t type = TypeForSize(s.resolutionX, s.resolutionY, s.bitsPerPixel, s.planes, chip);
-    if (type < 0) type = TypeForSize(s.width, s.height, s.bitsPerPixel, s.planes, chip);
-    return type < 0 ? kNoType : type;
+    uint8_t planes = s.planes == 3 ? 4 : s.planes;
+    // The resolution fields first, then the picture's own size.
+    for (uint8_t pass = 0; pass < 2; ++pass) {
+        uint16_t width = pass ? s.width : s.resolutionX;
+        uint16_t height = pass ? s.height : s.resolutionY;
+        for (const SizeRule& rule : kRules) {
+            if (rule.width != width || (rule.height != 0 && rule.height != height)) continue;
+            for (const Choice& choice : rule.choices) {
+                if (choice.condition == kEnd) break;
+                if (!Holds(choice.condition, s.bitsPerPixel, planes)) continue;
+                int8_t type = choice.type[uint8_t(chip)];
+                if (type != kNo) return type;
+            }
+            break;
+        }
+    }
+    return kNoType;
 }
 
 namespace {
