@@ -70,9 +70,16 @@ HeaderShape ShapeOfHeader(const uint8_t* header) {
                        uint16_t(Word(header, kYMaxOffset) - Word(header, kYMinOffset) + 1)};
 }
 
+bool LooksLikePcx(const uint8_t* header, uint16_t length) {
+    return length >= kHeaderBytes && header[0] == kPcxMarker;
+}
+
 int16_t TypeByRules(const uint8_t* header, uint16_t length, RulesChip chip) {
-    if (length < kHeaderBytes || header[0] != kPcxMarker) return kNotPcx;
-    HeaderShape s = ShapeOfHeader(header);
+    if (!LooksLikePcx(header, length)) return kNotPcx;
+    return TypeOfShape(ShapeOfHeader(header), chip);
+}
+
+int16_t TypeOfShape(const HeaderShape& s, RulesChip chip) {
     uint8_t planes = s.planes == 3 ? 4 : s.planes;
     // The resolution fields first, then the picture's own size.
     for (uint8_t pass = 0; pass < 2; ++pass) {

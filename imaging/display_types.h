@@ -109,6 +109,9 @@ HeaderShape ShapeOfHeader(const uint8_t* header);
 // -5 when it is shorter than 128 bytes or does not begin with 0Ah, -6 when
 // neither pass (the resolution fields, then the picture's size) finds a type.
 int16_t TypeByRules(const uint8_t* header, uint16_t length, RulesChip chip);
+// Its two parts: whether there is a header, and the type of its shape.
+bool LooksLikePcx(const uint8_t* header, uint16_t length);
+int16_t TypeOfShape(const HeaderShape& shape, RulesChip chip);
 
 // Adapter codes of the toolkit's detection.
 constexpr bool IsVgaAdapter(int16_t code) { return code == 6 || code == 7 || code == 11; }

@@ -68,12 +68,13 @@ int16_t QueryImageType(TextView fileName) {
         return ReadSource(handle, Kit.work, kPcxHeaderBytes);
     }, nullptr);
     if (got == kImageNotPcx) return kImageNotPcx;
-    int16_t type = TypeByRules(Kit.work, got < 0 ? 0 : uint16_t(got), ChipForRules());
-    if (type == kImageNotPcx) return type;
+    RulesChip chip = ChipForRules();
+    if (!LooksLikePcx(Kit.work, got < 0 ? 0 : uint16_t(got))) return kImageNotPcx;
+    Kit.shape = ShapeOfHeader(Kit.work);
+    int16_t type = TypeOfShape(Kit.shape, chip);
     PictureFormat& format = OpenedFormat;
     Kit.queried = true;
     Kit.decodable = ReadPictureFormat(Kit.work, format);
-    Kit.shape = ShapeOfHeader(Kit.work);
     return type;
 }
 
