@@ -86,6 +86,12 @@ bool SetTypeMode(int16_t type) {
     return true;
 }
 
+// The standard VGA types 6 to 8 are modes 11h to 13h.
+constexpr uint8_t kStandardModeOfType0 = 0x0B;
+static_assert(kDisplayTypes[6].biosMode == 6 + kStandardModeOfType0 &&
+              kDisplayTypes[7].biosMode == 7 + kStandardModeOfType0 &&
+              kDisplayTypes[8].biosMode == 8 + kStandardModeOfType0);
+
 // The standard VGA type of the same colours, for a Super VGA type whose
 // mode the BIOS did not set.
 int16_t StandardTypeFor(int16_t type) {
@@ -179,8 +185,9 @@ int16_t SwitchVideoMode(int16_t graphics) {
     } else if (!SetTypeMode(type) && type >= kFirstTsengType) {
         // Not drawn into the wrong mode: shown in the VGA's own mode of the
         // same colours, cut at its edge.
-        Kit.shown = StandardTypeFor(type);
-        SetBiosMode(Geometry(Kit.shown).biosMode);
+        int16_t standard = StandardTypeFor(type);
+        Kit.shown = standard;
+        SetBiosMode(uint8_t(standard + kStandardModeOfType0));
     }
     return kImageOk;
 }
