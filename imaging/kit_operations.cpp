@@ -158,7 +158,7 @@ int16_t ApplyPalette(const int16_t* paletteBuffer) {
 }
 
 int16_t DrawImageFile(TextView fileName, int16_t x, int16_t y, int16_t page) {
-    if (Kit.shown < 0 || !ShownModeIsSet()) return kImageWrongMode;
+    if (!ShownModeIsSet()) return kImageWrongMode;  // also when none is shown
     // One-page types draw every page number on the same memory.
     const TypeGeometry& g = Geometry(Kit.shown);
     if (g.pages == 1) page = 0;
