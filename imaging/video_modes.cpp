@@ -195,7 +195,7 @@ int16_t SwitchVideoMode(int16_t graphics) {
 int16_t ShowDisplayPage(int16_t page) {
     int16_t type = Kit.shown >= 0 ? Kit.shown : Kit.selected;
     if (type < 0) return kImageWrongMode;
-    if (page < 0 || page >= Geometry(type).pages) return kImageNoSuchPage;
+    if (uint16_t(page) >= Geometry(type).pages) return kImageNoSuchPage;  // negative too
     if (Kit.shown < 0 || !ShownModeIsSet()) return kImageWrongMode;
     if (type == kTypeHercules)
         OutByte(kHerculesMode, uint8_t(kHercGraphics | kHercVideoOn | (page ? kHercPage1 : 0)));
