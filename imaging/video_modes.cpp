@@ -37,6 +37,13 @@ __attribute__((always_inline)) inline bool RomHolds(uint16_t offset, const char*
     return true;
 }
 
+bool ParadiseRom() {
+    if (RomHolds(kParadiseSignatureAt, "VGA=")) return true;
+    for (uint16_t at = 0; at < kParadiseNameWithin; ++at)
+        if (RomHolds(at, "PARADISE")) return true;
+    return false;
+}
+
 bool IsVideo7Type(int16_t type) { return type >= kFirstVideo7Type; }
 bool IsParadiseType(int16_t type) { return type >= kFirstParadiseType && type < kFirstVideo7Type; }
 
@@ -136,20 +143,18 @@ uint16_t VideoBios(uint16_t ax) { return VideoBios(ax, 0); }
 uint8_t ChipsPresent() {
     if (Kit.chipsProbed) return Kit.chips;
     Kit.chipsProbed = true;
-    Kit.chips = 0;
-    int16_t adapter = DetectAdapter();
-    if (!IsVgaAdapter(adapter)) return 0;
-    // A BIOS without the Video7 call leaves BX as it was.
-    if (Interrupt(0x10, kVideo7Query, 0).bx == kVideo7Answer) {
-        Kit.chips = kChipVideo7;
-    } else if (RomHolds(kParadiseSignatureAt, "VGA=")) {
-        Kit.chips = kChipParadise;
-    } else {
-        for (uint16_t at = 0; at < kParadiseNameWithin && !Kit.chips; ++at)
-            if (RomHolds(at, "PARADISE")) Kit.chips = kChipParadise;
+    uint8_t chips = 0;
+    if (IsVgaAdapter(DetectAdapter())) {
+        // A BIOS without the Video7 call leaves BX as it was.
+        if (Interrupt(0x10, kVideo7Query, 0).bx == kVideo7Answer)
+            chips = kChipVideo7;
+        else if (ParadiseRom())
+            chips = kChipParadise;
+        else
+            chips = ProbeTseng();
     }
-    if (!Kit.chips) Kit.chips = ProbeTseng();
-    return Kit.chips;
+    Kit.chips = chips;
+    return chips;
 }
 
 RulesChip ChipForRules() {
