@@ -28,8 +28,8 @@ __attribute__((always_inline)) inline void UseWork() {
 
 // Opens the picture and runs `body` on it under one critical-error guard,
 // then closes it: what body returns, or `cannotOpen`.
-using PictureBody = int16_t (*)(int16_t handle, const void* args);
-int16_t OnPicture(TextView fileName, int16_t cannotOpen, PictureBody body, const void* args) {
+using PictureBody = int16_t (*)(int16_t handle, void* args);
+int16_t OnPicture(TextView fileName, int16_t cannotOpen, PictureBody body, void* args) {
     UseWork();
     int16_t handle = OpenPicture(fileName);
     if (handle < 0) return cannotOpen;
@@ -41,9 +41,12 @@ int16_t OnPicture(TextView fileName, int16_t cannotOpen, PictureBody body, const
     return result;
 }
 
-Surface SurfaceOf(int16_t type) {
+// The surface of the operation's type, at a fixed address for its body.
+Surface OperationSurface;
+
+void UseSurfaceOf(int16_t type) {
     const TypeGeometry& g = Geometry(type);
-    return Surface{g.width, g.height, g.bitsPerPixel, g.planes, g.palette};
+    OperationSurface = Surface{g.width, g.height, g.bitsPerPixel, g.planes, g.palette};
 }
 
 
@@ -64,7 +67,7 @@ int16_t AttachWorkBuffer(uint8_t* area, uint16_t sizeBytes) {
 int16_t QueryImageType(TextView fileName) {
     Kit.queried = false;
     // A read reports bytes or -1, never the code of a file that cannot open.
-    int16_t got = OnPicture(fileName, kImageNotPcx, [](int16_t handle, const void*) {
+    int16_t got = OnPicture(fileName, kImageNotPcx, [](int16_t handle, void*) {
         return ReadSource(handle, Kit.work, kPcxHeaderBytes);
     }, nullptr);
     if (got == kImageNotPcx) return kImageNotPcx;
@@ -94,15 +97,10 @@ int16_t SelectDisplayType(int16_t type) {
 
 int16_t LoadImagePalette(int16_t type, TextView fileName, int16_t* paletteBuffer) {
     if (type < 0 || type >= kTypeCount) return kImageNoType;
-    const Surface s = SurfaceOf(type);
-    if (s.palette == PaletteKind::None) return kImageNoPalette;
-    struct Args {
-        Surface s;
-        int16_t* paletteBuffer;
-    } args{s, paletteBuffer};
-    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, const void* given) {
-        const Args& a = *static_cast<const Args*>(given);
-        const Surface& s = a.s;
+    UseSurfaceOf(type);
+    if (OperationSurface.palette == PaletteKind::None) return kImageNoPalette;
+    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, void* paletteBuffer) {
+        const Surface& s = OperationSurface;
         // The header first, the two colour tables last, the rest for
         // choosing the colours of a converted picture: the same colours the
         // drawing takes.
@@ -118,11 +116,11 @@ int16_t LoadImagePalette(int16_t type, TextView fileName, int16_t* paletteBuffer
         if (result == kImageOk)
             EncodePalette(s.palette, s.height, header, colours,
                           uint16_t(1u << (s.bitsPerPixel * s.planes)),
-                          reinterpret_cast<uint8_t*>(a.paletteBuffer));
+                          static_cast<uint8_t*>(paletteBuffer));
         else if (s.bitsPerPixel == 8)
             result = kImageNoEndPalette;
         return result;
-    }, &args);
+    }, paletteBuffer);
 }
 
 int16_t ApplyPalette(const int16_t* paletteBuffer) {
@@ -166,10 +164,11 @@ int16_t DrawImageFile(TextView fileName, int16_t x, int16_t y, int16_t page) {
     struct Args {
         uint16_t page, x, y;
     } args{uint16_t(page), uint16_t(x < 0 ? 0 : x), uint16_t(y < 0 ? 0 : y)};
-    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, const void* given) {
+    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, void* given) {
         const Args& a = *static_cast<const Args*>(given);
         BeginDrawing(Kit.shown, a.page);
-        int16_t result = DrawPicture(handle, SurfaceOf(Kit.shown), a.x, a.y, Kit.work, Kit.workBytes);
+        UseSurfaceOf(Kit.shown);
+        int16_t result = DrawPicture(handle, OperationSurface, a.x, a.y, Kit.work, Kit.workBytes);
         EndDrawing();
         return result;
     }, &args);
