@@ -55,7 +55,7 @@ constexpr TextView kMessages[] = {
 };
 }  // namespace
 
-__attribute__((noinline)) ImageVerdict JudgeImageType(int16_t displayType, int16_t adapterCode) {
+ImageVerdict JudgeImageType(int16_t displayType, int16_t adapterCode) {
     const bool kitType = displayType >= 0 && displayType < kTypeCount;
     uint32_t shown = adapterCode >= 0 && adapterCode < kAdapterCodes ? kShownBy[adapterCode] : 0;
     if (kitType && (shown >> displayType & 1) == 0) return kNeeds[displayType];
