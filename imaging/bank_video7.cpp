@@ -6,7 +6,7 @@
 
 void Video7AfterModeSet() { SetIndexed(kSequencerIndex, kSeqVideo7Extensions, kVideo7EnableValue); }
 
-__attribute__((noinline)) void Video7Bank(uint8_t bank) {
+void Video7Bank(uint8_t bank) {
     SetIndexed(kSequencerIndex, kSeqVideo7Bank0, uint8_t(bank & 1));
     uint8_t misc = InByte(kMiscOutputRead);
     misc = uint8_t((misc & ~kMiscVideo7BankBit) | ((bank & 2) ? kMiscVideo7BankBit : 0));
