@@ -85,8 +85,8 @@ __attribute__((noinline)) int16_t TypeForDisplay(int16_t type, int16_t adapterCo
     if (!Kit.queried || type < 0) return type;
     if (!Kit.decodable) return kImageNotPcx;
     const HeaderShape& s = Kit.shape;
-    uint8_t chips = IsVgaAdapter(adapterCode) ? ChipsPresent() : 0;
-    return TypeForDepth(type, s.bitsPerPixel, s.planes, s.width, s.height, adapterCode, chips);
+    // The query probed the chips (TypeForDepth looks at them on a VGA only).
+    return TypeForDepth(type, s.bitsPerPixel, s.planes, s.width, s.height, adapterCode, Kit.chips);
 }
 
 int16_t SelectDisplayType(int16_t type) {
