@@ -197,13 +197,17 @@ int16_t SwitchVideoMode(int16_t graphics) {
     return kImageOk;
 }
 
+// The card's two pages: page 1 is the one bit.
+constexpr uint8_t kHercPage1Bit = 7;
+static_assert(kHercPage1 == 1 << kHercPage1Bit && kDisplayTypes[kTypeHercules].pages == 2);
+
 int16_t ShowDisplayPage(int16_t page) {
     int16_t type = Kit.shown >= 0 ? Kit.shown : Kit.selected;
     if (type < 0) return kImageWrongMode;
     if (uint16_t(page) >= Geometry(type).pages) return kImageNoSuchPage;  // negative too
     if (Kit.shown < 0 || !ShownModeIsSet()) return kImageWrongMode;
     if (type == kTypeHercules)
-        OutByte(kHerculesMode, uint8_t(kHercGraphics | kHercVideoOn | (page ? kHercPage1 : 0)));
+        OutByte(kHerculesMode, uint8_t(kHercGraphics | kHercVideoOn | page << kHercPage1Bit));
     else
         VideoBios(uint16_t(kSelectPage | page));
     return kImageOk;
