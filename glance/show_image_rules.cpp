@@ -29,20 +29,14 @@ constexpr uint32_t kShownBy[] = {
 };
 constexpr int16_t kAdapterCodes = int16_t(sizeof kShownBy / sizeof kShownBy[0]);
 
-// What a display must be to show each type, by DisplayType.
-constexpr ImageVerdict kNeeds[kTypeCount] = {
-    ImageVerdict::NeedsCga,      ImageVerdict::NeedsCga,      // 0, 1
-    ImageVerdict::NeedsEga,      ImageVerdict::NeedsEga,      // 2, 3
-    ImageVerdict::NeedsEga,      ImageVerdict::NeedsEga,      // 4, 5
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,      // 6, 7
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsHercules, // 8, 9
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,      // 10 to 21: Super VGA
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
-};
+// What a display must be to show a type: 0 and 1 are CGA's, 2 to 5 EGA's,
+// 9 the Hercules card's, the others (6 to 8, 10 to 21 Super VGA) VGA's.
+constexpr ImageVerdict Needs(int16_t type) {
+    return type == 9  ? ImageVerdict::NeedsHercules
+           : type < 2 ? ImageVerdict::NeedsCga
+           : type < 6 ? ImageVerdict::NeedsEga
+                      : ImageVerdict::NeedsVga;
+}
 
 // By ImageVerdict.
 constexpr TextView kMessages[] = {
@@ -58,7 +52,7 @@ constexpr TextView kMessages[] = {
 ImageVerdict JudgeImageType(int16_t displayType, int16_t adapterCode) {
     const bool kitType = displayType >= 0 && displayType < kTypeCount;
     uint32_t shown = adapterCode >= 0 && adapterCode < kAdapterCodes ? kShownBy[adapterCode] : 0;
-    if (kitType && (shown >> displayType & 1) == 0) return kNeeds[displayType];
+    if (kitType && (shown >> displayType & 1) == 0) return Needs(displayType);
     if (!kitType) return ImageVerdict::NotValid;
     return ImageVerdict::Show;
 }
