@@ -8,8 +8,6 @@ namespace {
 constexpr uint16_t kOpenForReading = 0x3D00, kClose = 0x3E00, kSeek = 0x4200;
 constexpr uint16_t kLongestName = 64;
 constexpr int16_t kLastDeviceHandle = 4;
-
-char nameBuffer[kLongestName + 1];
 }  // namespace
 
 bool KitDos(Registers& regs) {
@@ -24,12 +22,15 @@ int32_t KitDosCall(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     return regs.ax;
 }
 
-// Outside an operation's guard: each call under a guard of its own.
+// Outside an operation's guard: each call under a guard of its own. The
+// name goes zero-terminated to the start of the work area, which the header
+// takes next: 65 bytes that need no buffer of their own.
 int16_t OpenPicture(TextView name) {
     if (name.length == 0 || name.length > kLongestName) return -1;
-    __builtin_memcpy(nameBuffer, name.text, name.length);
-    nameBuffer[name.length] = 0;
-    return int16_t(KitDosCall(kOpenForReading, 0, 0, NearOffset(nameBuffer)));
+    char* zeroTerminated = reinterpret_cast<char*>(Kit.work);
+    __builtin_memcpy(zeroTerminated, name.text, name.length);
+    zeroTerminated[name.length] = 0;
+    return int16_t(KitDosCall(kOpenForReading, 0, 0, NearOffset(zeroTerminated)));
 }
 
 void ClosePicture(int16_t handle) {

@@ -47,6 +47,7 @@ bool KitDos(Registers& regs);
 int32_t KitDosCall(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx);
 
 // Opens a picture for reading (-1 when it cannot be opened) and closes it.
+// The name passes through the start of the work area (Kit.work set).
 int16_t OpenPicture(TextView name);
 void ClosePicture(int16_t handle);
 
