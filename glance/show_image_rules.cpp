@@ -38,7 +38,8 @@ constexpr ImageVerdict Needs(int16_t type) {
                       : ImageVerdict::NeedsVga;
 }
 
-// By ImageVerdict.
+// By ImageVerdict. Only for building the table below: the lines one after
+// the other and where each starts, a byte each instead of a text view.
 constexpr TextView kMessages[] = {
     Literal(""),
     Literal("This image requires a CGA screen."),
@@ -47,6 +48,31 @@ constexpr TextView kMessages[] = {
     Literal("This image requires a Hercules screen."),
     Literal("This image isn't a VALID Graphics PCX file."),
 };
+constexpr uint8_t kVerdicts = sizeof kMessages / sizeof kMessages[0];
+
+constexpr uint16_t MessageBytes() {
+    uint16_t bytes = 0;
+    for (const TextView& m : kMessages) bytes = uint16_t(bytes + m.length);
+    return bytes;
+}
+static_assert(MessageBytes() < 256);
+
+struct MessageTable {
+    uint8_t starts[kVerdicts + 1];
+    char text[MessageBytes()];
+};
+
+constexpr MessageTable MakeMessageTable() {
+    MessageTable t{};
+    uint8_t at = 0;
+    for (uint8_t v = 0; v < kVerdicts; ++v) {
+        t.starts[v] = at;
+        for (uint16_t i = 0; i < kMessages[v].length; ++i) t.text[at++] = kMessages[v][i];
+    }
+    t.starts[kVerdicts] = at;
+    return t;
+}
+constexpr MessageTable kMessageTable = MakeMessageTable();
 }  // namespace
 
 ImageVerdict JudgeImageType(int16_t displayType, int16_t adapterCode) {
@@ -57,4 +83,7 @@ ImageVerdict JudgeImageType(int16_t displayType, int16_t adapterCode) {
     return ImageVerdict::Show;
 }
 
-TextView VerdictMessage(ImageVerdict verdict) { return kMessages[uint8_t(verdict)]; }
+TextView VerdictMessage(ImageVerdict verdict) {
+    const uint8_t* at = &kMessageTable.starts[uint8_t(verdict)];
+    return TextView{kMessageTable.text + at[0], uint16_t(at[1] - at[0])};
+}
