@@ -24,17 +24,18 @@ uint16_t Word(const uint8_t* bytes, uint16_t at) {
 }
 
 // What a choice asks of the header: the bits per pixel in the high nibble,
-// the planes in the low one, F: any; 0 ends a rule's choices.
+// the planes in the low one, F: any.
 using Condition = uint8_t;
 constexpr uint8_t kAny = 0xF;
 constexpr Condition Needs(uint8_t bits, uint8_t planes) { return Condition(bits << 4 | planes); }
-constexpr Condition kEnd = 0, kAlways = Needs(kAny, kAny), kBits2 = Needs(2, kAny),
+constexpr Condition kAlways = Needs(kAny, kAny), kBits2 = Needs(2, kAny),
                     kBits8 = Needs(8, kAny), kPlanes1 = Needs(kAny, 1), kPlanes4 = Needs(kAny, 4),
                     kMono = Needs(1, 1), kPlanes1Bits8 = Needs(8, 1);
 
+// A rule's unused choices take no chip's type.
 struct Choice {
-    Condition condition;
-    int8_t type[3];  // by RulesChip; kNo: this chip does not take the choice
+    Condition condition = kAlways;
+    int8_t type[3] = {kNo, kNo, kNo};  // by RulesChip; kNo: this chip does not take the choice
 };
 
 struct SizeRule {
@@ -88,7 +89,6 @@ int16_t TypeOfShape(const HeaderShape& s, RulesChip chip) {
         for (const SizeRule& rule : kRules) {
             if (rule.width != width || (rule.height != 0 && rule.height != height)) continue;
             for (const Choice& choice : rule.choices) {
-                if (choice.condition == kEnd) break;
                 if (!Holds(choice.condition, s.bitsPerPixel, planes)) continue;
                 int8_t type = choice.type[uint8_t(chip)];
                 if (type != kNo) return type;
