@@ -19,6 +19,7 @@ constexpr uint16_t kVideoBios = 0xC000;
 constexpr uint16_t kParadiseSignatureAt = 0x007D;  // "VGA="
 constexpr uint16_t kParadiseNameWithin = 500;      // "PARADISE" starts in these bytes
 constexpr uint16_t kBiosFontHeight = 0x0085;
+static_assert(kBiosFontHeight == kBiosLastTextRow + 1);
 constexpr uint16_t kBiosCursorShape = 0x0060;  // end line, then start line
 constexpr uint16_t kCursorShapeBits = 0x3F1F;  // start line with the hide bit, end line
 constexpr uint16_t kSetCursorShape = 0x0100;
@@ -115,8 +116,10 @@ void RecordTextMode() {
     // A mode set (and a font load) gives the cursor the BIOS's own shape.
     Kit.textCursorShape = PeekWord(kBiosDataSegment, kBiosCursorShape) & kCursorShapeBits;
     if (EgaAnswers()) {
-        Kit.textRows = uint8_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1);
-        Kit.textFontHeight = PeekByte(kBiosDataSegment, kBiosFontHeight);
+        // The last row and the font height side by side: one word.
+        uint16_t rowAndFont = PeekWord(kBiosDataSegment, kBiosLastTextRow);
+        Kit.textRows = uint8_t(rowAndFont + 1);
+        Kit.textFontHeight = uint8_t(rowAndFont >> 8);
     }
 }
 
