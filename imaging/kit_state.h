@@ -15,8 +15,7 @@ struct KitState {
     bool decodable = false;
     HeaderShape shape{};
     // Super VGA chips: probed once.
-    bool chipsProbed = false;
-    uint8_t chips = 0;        // kChip bits
+    uint8_t chips = 0xFF;     // kChip bits, FFh: not probed yet
     bool et3000 = false;
     uint8_t bank = 0xFF;      // the 64 KB bank selected, FFh: unknown
     // The text mode to go back to.

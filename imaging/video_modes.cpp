@@ -144,8 +144,7 @@ void VideoBiosTable(uint16_t ax, uint16_t cx, uint16_t table) { Interrupt(0x10, 
 uint16_t VideoBios(uint16_t ax) { return VideoBios(ax, 0); }
 
 uint8_t ChipsPresent() {
-    if (Kit.chipsProbed) return Kit.chips;
-    Kit.chipsProbed = true;
+    if (Kit.chips != 0xFF) return Kit.chips;
     uint8_t chips = 0;
     if (IsVgaAdapter(DetectAdapter())) {
         // A BIOS without the Video7 call leaves BX as it was.
