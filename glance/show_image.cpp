@@ -43,17 +43,13 @@ void ShowMessage(TextView message) {
     uint8_t columns = PeekByte(kBiosDataSegment, kBiosColumns);
     Interrupt(kVideoInterrupt, 0x0600, HighLow(kMessageAttribute, 0), 0,
               HighLow(uint8_t(rows - 1), uint8_t(columns - 1)));
-    // Each part at its place: a blank line, the message, the prompt.
-    const struct {
-        uint8_t row, column;
-        TextView text;
-    } parts[] = {{0, 0, Literal("\r\n")},
-                 {1, kMessageColumn - 1, message},
-                 {2, 0, Literal("\r\n\r\n")},
-                 {3, kMessageColumn - 1, Literal("Press any key to continue!")}};
-    for (const auto& part : parts) {
-        PlaceCursor(part.row, part.column);
-        WriteHandle(kStandardOutput, part.text);
+    // A part on each row: a blank line, the message (no text here), a blank
+    // line, the prompt; the message and the prompt from kMessageColumn.
+    static constexpr TextView kParts[] = {Literal("\r\n"), {}, Literal("\r\n\r\n"),
+                                          Literal("Press any key to continue!")};
+    for (uint8_t row = 0; row < 4; ++row) {
+        PlaceCursor(row, row & 1 ? kMessageColumn - 1 : 0);
+        WriteHandle(kStandardOutput, kParts[row].text ? kParts[row] : message);
     }
     WaitForKey();
 }

@@ -29,22 +29,17 @@ constexpr uint32_t kShownBy[] = {
 };
 constexpr int16_t kAdapterCodes = int16_t(sizeof kShownBy / sizeof kShownBy[0]);
 
-// What a display must be to show each type, by DisplayType.
-constexpr ImageVerdict kNeeds[kTypeCount] = {
-    ImageVerdict::NeedsCga,      ImageVerdict::NeedsCga,      // 0, 1
-    ImageVerdict::NeedsEga,      ImageVerdict::NeedsEga,      // 2, 3
-    ImageVerdict::NeedsEga,      ImageVerdict::NeedsEga,      // 4, 5
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,      // 6, 7
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsHercules, // 8, 9
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,      // 10 to 21: Super VGA
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
-    ImageVerdict::NeedsVga,      ImageVerdict::NeedsVga,
-};
+// What a display must be to show a type: 0 and 1 are CGA's, 2 to 5 EGA's,
+// 9 the Hercules card's, the others (6 to 8, 10 to 21 Super VGA) VGA's.
+constexpr ImageVerdict Needs(int16_t type) {
+    return type == 9  ? ImageVerdict::NeedsHercules
+           : type < 2 ? ImageVerdict::NeedsCga
+           : type < 6 ? ImageVerdict::NeedsEga
+                      : ImageVerdict::NeedsVga;
+}
 
-// By ImageVerdict.
+// By ImageVerdict. Only for building the table below: the lines one after
+// the other and where each starts, a byte each instead of a text view.
 constexpr TextView kMessages[] = {
     Literal(""),
     Literal("This image requires a CGA screen."),
@@ -53,14 +48,42 @@ constexpr TextView kMessages[] = {
     Literal("This image requires a Hercules screen."),
     Literal("This image isn't a VALID Graphics PCX file."),
 };
+constexpr uint8_t kVerdicts = sizeof kMessages / sizeof kMessages[0];
+
+constexpr uint16_t MessageBytes() {
+    uint16_t bytes = 0;
+    for (const TextView& m : kMessages) bytes = uint16_t(bytes + m.length);
+    return bytes;
+}
+static_assert(MessageBytes() < 256);
+
+struct MessageTable {
+    uint8_t starts[kVerdicts + 1];
+    char text[MessageBytes()];
+};
+
+constexpr MessageTable MakeMessageTable() {
+    MessageTable t{};
+    uint8_t at = 0;
+    for (uint8_t v = 0; v < kVerdicts; ++v) {
+        t.starts[v] = at;
+        for (uint16_t i = 0; i < kMessages[v].length; ++i) t.text[at++] = kMessages[v][i];
+    }
+    t.starts[kVerdicts] = at;
+    return t;
+}
+constexpr MessageTable kMessageTable = MakeMessageTable();
 }  // namespace
 
-__attribute__((noinline)) ImageVerdict JudgeImageType(int16_t displayType, int16_t adapterCode) {
+ImageVerdict JudgeImageType(int16_t displayType, int16_t adapterCode) {
     const bool kitType = displayType >= 0 && displayType < kTypeCount;
     uint32_t shown = adapterCode >= 0 && adapterCode < kAdapterCodes ? kShownBy[adapterCode] : 0;
-    if (kitType && (shown >> displayType & 1) == 0) return kNeeds[displayType];
+    if (kitType && (shown >> displayType & 1) == 0) return Needs(displayType);
     if (!kitType) return ImageVerdict::NotValid;
     return ImageVerdict::Show;
 }
 
-TextView VerdictMessage(ImageVerdict verdict) { return kMessages[uint8_t(verdict)]; }
+TextView VerdictMessage(ImageVerdict verdict) {
+    const uint8_t* at = &kMessageTable.starts[uint8_t(verdict)];
+    return TextView{kMessageTable.text + at[0], uint16_t(at[1] - at[0])};
+}

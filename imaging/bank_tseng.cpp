@@ -22,6 +22,6 @@ uint8_t ProbeTseng() {
 void TsengBank(uint8_t bank) {
     // Read bank and write bank the same: ET4000 4 bits each, ET3000 3 bits
     // each and the 64 KB window in bits 6-7.
-    OutByte(kTsengSegment, Kit.et3000 ? uint8_t(kEt3000Window64K | bank << 3 | bank)
-                                      : uint8_t(bank << 4 | bank));
+    uint8_t value = Kit.et3000 ? uint8_t(kEt3000Window64K | bank << 3) : uint8_t(bank << 4);
+    OutByte(kTsengSegment, uint8_t(value | bank));
 }

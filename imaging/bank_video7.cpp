@@ -6,12 +6,13 @@
 
 void Video7AfterModeSet() { SetIndexed(kSequencerIndex, kSeqVideo7Extensions, kVideo7EnableValue); }
 
-__attribute__((noinline)) void Video7Bank(uint8_t bank) {
+void Video7Bank(uint8_t bank) {
     SetIndexed(kSequencerIndex, kSeqVideo7Bank0, uint8_t(bank & 1));
     uint8_t misc = InByte(kMiscOutputRead);
     misc = uint8_t((misc & ~kMiscVideo7BankBit) | ((bank & 2) ? kMiscVideo7BankBit : 0));
     OutByte(kMiscOutputWrite, misc);
-    uint8_t high = uint8_t((bank >> 2) & 3);
-    uint8_t value = uint8_t((GetIndexed(kSequencerIndex, kSeqVideo7BankHigh) & 0xF0) | high | high << 2);
+    // Bits 2-3 of the bank in both the write (0-1) and the read (2-3) field.
+    uint8_t high = uint8_t((bank >> 2 & 3) * 5);
+    uint8_t value = uint8_t((GetIndexed(kSequencerIndex, kSeqVideo7BankHigh) & 0xF0) | high);
     SetIndexed(kSequencerIndex, kSeqVideo7BankHigh, value);
 }

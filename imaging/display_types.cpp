@@ -14,15 +14,28 @@ constexpr uint16_t kPlanesOffset = 0x41;
 constexpr int16_t kNotPcx = -5, kNoType = -6;
 constexpr int8_t kNo = -1;
 
-__attribute__((noinline)) uint16_t Word(const uint8_t* bytes, uint16_t at) {
-    return uint16_t(bytes[at] | bytes[at + 1] << 8);
+// The header is little-endian, as are the PC and the hosts the tests run on:
+// one load.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+uint16_t Word(const uint8_t* bytes, uint16_t at) {
+    uint16_t value;
+    __builtin_memcpy(&value, bytes + at, sizeof value);
+    return value;
 }
 
-enum Condition : uint8_t { kNever, kAlways, kBits2, kBits8, kPlanes1, kPlanes4, kMono, kPlanes1Bits8 };
+// What a choice asks of the header: the bits per pixel in the high nibble,
+// the planes in the low one, F: any.
+using Condition = uint8_t;
+constexpr uint8_t kAny = 0xF;
+constexpr Condition Needs(uint8_t bits, uint8_t planes) { return Condition(bits << 4 | planes); }
+constexpr Condition kAlways = Needs(kAny, kAny), kBits2 = Needs(2, kAny),
+                    kBits8 = Needs(8, kAny), kPlanes1 = Needs(kAny, 1), kPlanes4 = Needs(kAny, 4),
+                    kMono = Needs(1, 1), kPlanes1Bits8 = Needs(8, 1);
 
+// A rule's unused choices take no chip's type.
 struct Choice {
-    Condition condition;
-    int8_t type[3];  // by RulesChip; kNo: this chip does not take the choice
+    Condition condition = kAlways;
+    int8_t type[3] = {kNo, kNo, kNo};  // by RulesChip; kNo: this chip does not take the choice
 };
 
 struct SizeRule {
@@ -43,16 +56,10 @@ constexpr SizeRule kRules[] = {
 };
 
 bool Holds(Condition c, uint8_t bits, uint8_t planes) {
-    switch (c) {
-        case kAlways: return true;
-        case kBits2: return bits == 2;
-        case kBits8: return bits == 8;
-        case kPlanes1: return planes == 1;
-        case kPlanes4: return planes == 4;
-        case kMono: return planes == 1 && bits == 1;
-        case kPlanes1Bits8: return planes == 1 && bits == 8;
-        default: return false;
-    }
+    uint8_t need = c >> 4;
+    if (need != kAny && need != bits) return false;
+    need = c & 0xF;
+    return need == kAny || need == planes;
 }
 
 }  // namespace
@@ -64,38 +71,45 @@ HeaderShape ShapeOfHeader(const uint8_t* header) {
                        uint16_t(Word(header, kYMaxOffset) - Word(header, kYMinOffset) + 1)};
 }
 
-int16_t TypeForSize(uint16_t width, uint16_t height, uint8_t bits, uint8_t planes,
-                    RulesChip chip) {
-    if (planes == 3) planes = 4;
-    for (const SizeRule& rule : kRules) {
-        if (rule.width != width || (rule.height != 0 && rule.height != height)) continue;
-        for (const Choice& choice : rule.choices) {
-            if (!Holds(choice.condition, bits, planes)) continue;
-            int8_t type = choice.type[uint8_t(chip)];
-            if (type != kNo) return type;
-        }
-        return -1;
-    }
-    return -1;
+bool LooksLikePcx(const uint8_t* header, uint16_t length) {
+    return length >= kHeaderBytes && header[0] == kPcxMarker;
 }
 
 int16_t TypeByRules(const uint8_t* header, uint16_t length, RulesChip chip) {
-    if (length < kHeaderBytes || header[0] != kPcxMarker) return kNotPcx;
-    HeaderShape s = ShapeOfHeader(header);
-    int16_t type = TypeForSize(s.resolutionX, s.resolutionY, s.bitsPerPixel, s.planes, chip);
-    if (type < 0) type = TypeForSize(s.width, s.height, s.bitsPerPixel, s.planes, chip);
-    return type < 0 ? kNoType : type;
+    if (!LooksLikePcx(header, length)) return kNotPcx;
+    return TypeOfShape(ShapeOfHeader(header), chip);
+}
+
+int16_t TypeOfShape(const HeaderShape& s, RulesChip chip) {
+    uint8_t planes = s.planes == 3 ? 4 : s.planes;
+    // The resolution fields first, then the picture's own size.
+    for (uint8_t pass = 0; pass < 2; ++pass) {
+        uint16_t width = pass ? s.width : s.resolutionX;
+        uint16_t height = pass ? s.height : s.resolutionY;
+        for (const SizeRule& rule : kRules) {
+            if (rule.width != width || (rule.height != 0 && rule.height != height)) continue;
+            for (const Choice& choice : rule.choices) {
+                if (!Holds(choice.condition, s.bitsPerPixel, planes)) continue;
+                int8_t type = choice.type[uint8_t(chip)];
+                if (type != kNo) return type;
+            }
+            break;
+        }
+    }
+    return kNoType;
 }
 
 namespace {
 
+constexpr uint8_t kStandardMode = 0x80;  // beside the kChip bits: the VGA/MCGA's own mode
+
 struct DeepType {
     int8_t type;
-    uint8_t chip;  // kChip bit, 0 for the standard VGA/MCGA mode
+    uint8_t need;  // kChip bit, or kStandardMode
 };
 // The 256-colour types, smallest screen first.
 constexpr DeepType kDeepTypes[] = {
-    {8, 0}, {11, kChipTseng}, {16, kChipParadise}, {19, kChipVideo7}, {12, kChipTseng},
+    {8, kStandardMode}, {11, kChipTseng}, {16, kChipParadise}, {19, kChipVideo7}, {12, kChipTseng},
     {17, kChipParadise}, {20, kChipVideo7}, {13, kChipTseng}, {21, kChipVideo7},
 };
 
@@ -108,12 +122,11 @@ int16_t TypeForDepth(int16_t type, uint8_t bits, uint8_t planes, uint16_t width,
     if (Geometry(type).bitsPerPixel == 8) return type;
     // The standard 256-colour mode is always shown by a VGA or an MCGA; the
     // Super VGA ones only by a VGA with their chip.
-    uint8_t shown = IsVgaAdapter(adapterCode) ? uint8_t(chips | 0x80)
-                    : IsMcgaAdapter(adapterCode) ? uint8_t(0x80) : uint8_t(0);
+    uint8_t shown = IsVgaAdapter(adapterCode) ? uint8_t(chips | kStandardMode)
+                    : IsMcgaAdapter(adapterCode) ? kStandardMode : uint8_t(0);
     for (const DeepType& d : kDeepTypes) {
-        uint8_t need = d.chip ? d.chip : uint8_t(0x80);
         const TypeGeometry& g = Geometry(d.type);
-        if ((shown & need) && width <= g.width && height <= g.height) return d.type;
+        if ((shown & d.need) && width <= g.width && height <= g.height) return d.type;
     }
     return type;
 }

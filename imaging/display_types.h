@@ -107,12 +107,11 @@ HeaderShape ShapeOfHeader(const uint8_t* header);
 
 // The type for a header of `length` bytes read from the start of a file:
 // -5 when it is shorter than 128 bytes or does not begin with 0Ah, -6 when
-// neither pass finds a type.
+// neither pass (the resolution fields, then the picture's size) finds a type.
 int16_t TypeByRules(const uint8_t* header, uint16_t length, RulesChip chip);
-
-// One pass of the rules for a width and height; -1 when none fits.
-int16_t TypeForSize(uint16_t width, uint16_t height, uint8_t bitsPerPixel, uint8_t planes,
-                    RulesChip chip);
+// Its two parts: whether there is a header, and the type of its shape.
+bool LooksLikePcx(const uint8_t* header, uint16_t length);
+int16_t TypeOfShape(const HeaderShape& shape, RulesChip chip);
 
 // Adapter codes of the toolkit's detection.
 constexpr bool IsVgaAdapter(int16_t code) { return code == 6 || code == 7 || code == 11; }

@@ -36,7 +36,8 @@ int16_t TypeForDisplay(int16_t type, int16_t adapterCode);
 // colours; size 0: the kit's own 2,048-byte buffer (KitOwnBuffer, which a
 // program may define itself over memory it has anyway). -2 for sizes 1 to
 // 2,047. A converted picture (true colour, or 8 bits shown in 16 or 2
-// colours) needs about 16,000 bytes; with less, drawing it gives -2.
+// colours) needs about 16,000 bytes; with less, drawing it gives -2. The
+// file names the operations take must lie outside it.
 int16_t AttachWorkBuffer(uint8_t* area, uint16_t sizeBytes);
 
 int16_t SelectDisplayType(int16_t type);

@@ -28,8 +28,8 @@ __attribute__((always_inline)) inline void UseWork() {
 
 // Opens the picture and runs `body` on it under one critical-error guard,
 // then closes it: what body returns, or `cannotOpen`.
-using PictureBody = int16_t (*)(int16_t handle, const void* args);
-int16_t OnPicture(TextView fileName, int16_t cannotOpen, PictureBody body, const void* args) {
+using PictureBody = int16_t (*)(int16_t handle, void* args);
+int16_t OnPicture(TextView fileName, int16_t cannotOpen, PictureBody body, void* args) {
     UseWork();
     int16_t handle = OpenPicture(fileName);
     if (handle < 0) return cannotOpen;
@@ -41,9 +41,12 @@ int16_t OnPicture(TextView fileName, int16_t cannotOpen, PictureBody body, const
     return result;
 }
 
-Surface SurfaceOf(int16_t type) {
+// The surface of the operation's type, at a fixed address for its body.
+Surface OperationSurface;
+
+void UseSurfaceOf(int16_t type) {
     const TypeGeometry& g = Geometry(type);
-    return Surface{g.width, g.height, g.bitsPerPixel, g.planes, g.palette};
+    OperationSurface = Surface{g.width, g.height, g.bitsPerPixel, g.planes, g.palette};
 }
 
 
@@ -64,16 +67,17 @@ int16_t AttachWorkBuffer(uint8_t* area, uint16_t sizeBytes) {
 int16_t QueryImageType(TextView fileName) {
     Kit.queried = false;
     // A read reports bytes or -1, never the code of a file that cannot open.
-    int16_t got = OnPicture(fileName, kImageNotPcx, [](int16_t handle, const void*) {
+    int16_t got = OnPicture(fileName, kImageNotPcx, [](int16_t handle, void*) {
         return ReadSource(handle, Kit.work, kPcxHeaderBytes);
     }, nullptr);
     if (got == kImageNotPcx) return kImageNotPcx;
-    int16_t type = TypeByRules(Kit.work, got < 0 ? 0 : uint16_t(got), ChipForRules());
-    if (type == kImageNotPcx) return type;
+    RulesChip chip = ChipForRules();
+    if (!LooksLikePcx(Kit.work, got < 0 ? 0 : uint16_t(got))) return kImageNotPcx;
+    Kit.shape = ShapeOfHeader(Kit.work);
+    int16_t type = TypeOfShape(Kit.shape, chip);
     PictureFormat& format = OpenedFormat;
     Kit.queried = true;
     Kit.decodable = ReadPictureFormat(Kit.work, format);
-    Kit.shape = ShapeOfHeader(Kit.work);
     return type;
 }
 
@@ -81,8 +85,8 @@ __attribute__((noinline)) int16_t TypeForDisplay(int16_t type, int16_t adapterCo
     if (!Kit.queried || type < 0) return type;
     if (!Kit.decodable) return kImageNotPcx;
     const HeaderShape& s = Kit.shape;
-    uint8_t chips = IsVgaAdapter(adapterCode) ? ChipsPresent() : 0;
-    return TypeForDepth(type, s.bitsPerPixel, s.planes, s.width, s.height, adapterCode, chips);
+    // The query probed the chips (TypeForDepth looks at them on a VGA only).
+    return TypeForDepth(type, s.bitsPerPixel, s.planes, s.width, s.height, adapterCode, Kit.chips);
 }
 
 int16_t SelectDisplayType(int16_t type) {
@@ -93,15 +97,10 @@ int16_t SelectDisplayType(int16_t type) {
 
 int16_t LoadImagePalette(int16_t type, TextView fileName, int16_t* paletteBuffer) {
     if (type < 0 || type >= kTypeCount) return kImageNoType;
-    const Surface s = SurfaceOf(type);
-    if (s.palette == PaletteKind::None) return kImageNoPalette;
-    struct Args {
-        Surface s;
-        int16_t* paletteBuffer;
-    } args{s, paletteBuffer};
-    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, const void* given) {
-        const Args& a = *static_cast<const Args*>(given);
-        const Surface& s = a.s;
+    UseSurfaceOf(type);
+    if (OperationSurface.palette == PaletteKind::None) return kImageNoPalette;
+    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, void* paletteBuffer) {
+        const Surface& s = OperationSurface;
         // The header first, the two colour tables last, the rest for
         // choosing the colours of a converted picture: the same colours the
         // drawing takes.
@@ -117,11 +116,11 @@ int16_t LoadImagePalette(int16_t type, TextView fileName, int16_t* paletteBuffer
         if (result == kImageOk)
             EncodePalette(s.palette, s.height, header, colours,
                           uint16_t(1u << (s.bitsPerPixel * s.planes)),
-                          reinterpret_cast<uint8_t*>(a.paletteBuffer));
+                          static_cast<uint8_t*>(paletteBuffer));
         else if (s.bitsPerPixel == 8)
             result = kImageNoEndPalette;
         return result;
-    }, &args);
+    }, paletteBuffer);
 }
 
 int16_t ApplyPalette(const int16_t* paletteBuffer) {
@@ -131,14 +130,14 @@ int16_t ApplyPalette(const int16_t* paletteBuffer) {
     uint16_t at = NearOffset(p);
     switch (Geometry(type).palette) {
         case PaletteKind::Vga256:
-            VideoBios(kSetDacBlock, 0, 256, at);
+            VideoBiosTable(kSetDacBlock, 256, at);
             break;
         case PaletteKind::Vga16:
-            VideoBios(kSetPaletteRegisters, 0, 0, NearOffset(kIdentityAttributes));
-            VideoBios(kSetDacBlock, 0, 16, at);
+            VideoBiosTable(kSetPaletteRegisters, 0, NearOffset(kIdentityAttributes));
+            VideoBiosTable(kSetDacBlock, 16, at);
             break;
         case PaletteKind::Ega:
-            VideoBios(kSetPaletteRegisters, 0, 0, at);
+            VideoBiosTable(kSetPaletteRegisters, 0, at);
             break;
         case PaletteKind::Cga4:
             VideoBios(kCgaColours, uint16_t(kCgaPalette << 8 | p[0]));
@@ -157,7 +156,7 @@ int16_t ApplyPalette(const int16_t* paletteBuffer) {
 }
 
 int16_t DrawImageFile(TextView fileName, int16_t x, int16_t y, int16_t page) {
-    if (Kit.shown < 0 || !ShownModeIsSet()) return kImageWrongMode;
+    if (!ShownModeIsSet()) return kImageWrongMode;  // also when none is shown
     // One-page types draw every page number on the same memory.
     const TypeGeometry& g = Geometry(Kit.shown);
     if (g.pages == 1) page = 0;
@@ -165,10 +164,11 @@ int16_t DrawImageFile(TextView fileName, int16_t x, int16_t y, int16_t page) {
     struct Args {
         uint16_t page, x, y;
     } args{uint16_t(page), uint16_t(x < 0 ? 0 : x), uint16_t(y < 0 ? 0 : y)};
-    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, const void* given) {
+    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, void* given) {
         const Args& a = *static_cast<const Args*>(given);
         BeginDrawing(Kit.shown, a.page);
-        int16_t result = DrawPicture(handle, SurfaceOf(Kit.shown), a.x, a.y, Kit.work, Kit.workBytes);
+        UseSurfaceOf(Kit.shown);
+        int16_t result = DrawPicture(handle, OperationSurface, a.x, a.y, Kit.work, Kit.workBytes);
         EndDrawing();
         return result;
     }, &args);

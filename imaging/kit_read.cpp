@@ -5,7 +5,5 @@
 #include "pcx_decoder.h"
 
 int16_t ReadSource(int16_t handle, uint8_t* to, uint16_t count) {
-    Registers regs = RegistersFor(0x3F00, uint16_t(handle), count, NearOffset(to));
-    if (!KitDos(regs)) return -1;
-    return int16_t(regs.ax);
+    return int16_t(KitDosCall(0x3F00, uint16_t(handle), count, NearOffset(to)));
 }

@@ -15,8 +15,7 @@ struct KitState {
     bool decodable = false;
     HeaderShape shape{};
     // Super VGA chips: probed once.
-    bool chipsProbed = false;
-    uint8_t chips = 0;        // kChip bits
+    uint8_t chips = 0xFF;     // kChip bits, FFh: not probed yet
     bool et3000 = false;
     uint8_t bank = 0xFF;      // the 64 KB bank selected, FFh: unknown
     // The text mode to go back to.
@@ -35,14 +34,19 @@ uint8_t* KitOwnBuffer();
 constexpr uint16_t kOwnBufferBytes = 2048;
 
 // INT 10h; AX as it comes back. The one-register form keeps the many
-// calls that set only AX short.
-uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx = 0, uint16_t dx = 0);
+// calls that set only AX short; three registers go in registers.
+uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx = 0);
 uint16_t VideoBios(uint16_t ax);
+// INT 10h with a table at ES:DX (BX 0): the palette loads.
+void VideoBiosTable(uint16_t ax, uint16_t cx, uint16_t table);
 
 // INT 21h under the operation's critical-error guard (or one of its own).
 bool KitDos(Registers& regs);
+// The same from four registers: AX as it came back, or -1 when DOS failed.
+int32_t KitDosCall(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx);
 
 // Opens a picture for reading (-1 when it cannot be opened) and closes it.
+// The name passes through the start of the work area (Kit.work set).
 int16_t OpenPicture(TextView name);
 void ClosePicture(int16_t handle);
 

@@ -19,6 +19,7 @@ constexpr uint16_t kVideoBios = 0xC000;
 constexpr uint16_t kParadiseSignatureAt = 0x007D;  // "VGA="
 constexpr uint16_t kParadiseNameWithin = 500;      // "PARADISE" starts in these bytes
 constexpr uint16_t kBiosFontHeight = 0x0085;
+static_assert(kBiosFontHeight == kBiosLastTextRow + 1);
 constexpr uint16_t kBiosCursorShape = 0x0060;  // end line, then start line
 constexpr uint16_t kCursorShapeBits = 0x3F1F;  // start line with the hide bit, end line
 constexpr uint16_t kSetCursorShape = 0x0100;
@@ -35,6 +36,13 @@ __attribute__((always_inline)) inline bool RomHolds(uint16_t offset, const char*
     for (uint16_t i = 0; text[i]; ++i)
         if (PeekByte(kVideoBios, uint16_t(offset + i)) != uint8_t(text[i])) return false;
     return true;
+}
+
+bool ParadiseRom() {
+    if (RomHolds(kParadiseSignatureAt, "VGA=")) return true;
+    for (uint16_t at = 0; at < kParadiseNameWithin; ++at)
+        if (RomHolds(at, "PARADISE")) return true;
+    return false;
 }
 
 bool IsVideo7Type(int16_t type) { return type >= kFirstVideo7Type; }
@@ -86,6 +94,12 @@ bool SetTypeMode(int16_t type) {
     return true;
 }
 
+// The standard VGA types 6 to 8 are modes 11h to 13h.
+constexpr uint8_t kStandardModeOfType0 = 0x0B;
+static_assert(kDisplayTypes[6].biosMode == 6 + kStandardModeOfType0 &&
+              kDisplayTypes[7].biosMode == 7 + kStandardModeOfType0 &&
+              kDisplayTypes[8].biosMode == 8 + kStandardModeOfType0);
+
 // The standard VGA type of the same colours, for a Super VGA type whose
 // mode the BIOS did not set.
 int16_t StandardTypeFor(int16_t type) {
@@ -102,8 +116,10 @@ void RecordTextMode() {
     // A mode set (and a font load) gives the cursor the BIOS's own shape.
     Kit.textCursorShape = PeekWord(kBiosDataSegment, kBiosCursorShape) & kCursorShapeBits;
     if (EgaAnswers()) {
-        Kit.textRows = uint8_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1);
-        Kit.textFontHeight = PeekByte(kBiosDataSegment, kBiosFontHeight);
+        // The last row and the font height side by side: one word.
+        uint16_t rowAndFont = PeekWord(kBiosDataSegment, kBiosLastTextRow);
+        Kit.textRows = uint8_t(rowAndFont + 1);
+        Kit.textFontHeight = uint8_t(rowAndFont >> 8);
     }
 }
 
@@ -121,29 +137,26 @@ void RestoreTextMode() {
 
 }  // namespace
 
-uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-    return Interrupt(0x10, ax, bx, cx, dx).ax;
-}
+uint16_t VideoBios(uint16_t ax, uint16_t bx, uint16_t cx) { return Interrupt(0x10, ax, bx, cx).ax; }
+
+void VideoBiosTable(uint16_t ax, uint16_t cx, uint16_t table) { Interrupt(0x10, ax, 0, cx, table); }
 
 uint16_t VideoBios(uint16_t ax) { return VideoBios(ax, 0); }
 
 uint8_t ChipsPresent() {
-    if (Kit.chipsProbed) return Kit.chips;
-    Kit.chipsProbed = true;
-    Kit.chips = 0;
-    int16_t adapter = DetectAdapter();
-    if (!IsVgaAdapter(adapter)) return 0;
-    // A BIOS without the Video7 call leaves BX as it was.
-    if (Interrupt(0x10, kVideo7Query, 0).bx == kVideo7Answer) {
-        Kit.chips = kChipVideo7;
-    } else if (RomHolds(kParadiseSignatureAt, "VGA=")) {
-        Kit.chips = kChipParadise;
-    } else {
-        for (uint16_t at = 0; at < kParadiseNameWithin && !Kit.chips; ++at)
-            if (RomHolds(at, "PARADISE")) Kit.chips = kChipParadise;
+    if (Kit.chips != 0xFF) return Kit.chips;
+    uint8_t chips = 0;
+    if (IsVgaAdapter(DetectAdapter())) {
+        // A BIOS without the Video7 call leaves BX as it was.
+        if (Interrupt(0x10, kVideo7Query, 0).bx == kVideo7Answer)
+            chips = kChipVideo7;
+        else if (ParadiseRom())
+            chips = kChipParadise;
+        else
+            chips = ProbeTseng();
     }
-    if (!Kit.chips) Kit.chips = ProbeTseng();
-    return Kit.chips;
+    Kit.chips = chips;
+    return chips;
 }
 
 RulesChip ChipForRules() {
@@ -179,19 +192,24 @@ int16_t SwitchVideoMode(int16_t graphics) {
     } else if (!SetTypeMode(type) && type >= kFirstTsengType) {
         // Not drawn into the wrong mode: shown in the VGA's own mode of the
         // same colours, cut at its edge.
-        Kit.shown = StandardTypeFor(type);
-        SetBiosMode(Geometry(Kit.shown).biosMode);
+        int16_t standard = StandardTypeFor(type);
+        Kit.shown = standard;
+        SetBiosMode(uint8_t(standard + kStandardModeOfType0));
     }
     return kImageOk;
 }
 
+// The card's two pages: page 1 is the one bit.
+constexpr uint8_t kHercPage1Bit = 7;
+static_assert(kHercPage1 == 1 << kHercPage1Bit && kDisplayTypes[kTypeHercules].pages == 2);
+
 int16_t ShowDisplayPage(int16_t page) {
     int16_t type = Kit.shown >= 0 ? Kit.shown : Kit.selected;
     if (type < 0) return kImageWrongMode;
-    if (page < 0 || page >= Geometry(type).pages) return kImageNoSuchPage;
+    if (uint16_t(page) >= Geometry(type).pages) return kImageNoSuchPage;  // negative too
     if (Kit.shown < 0 || !ShownModeIsSet()) return kImageWrongMode;
     if (type == kTypeHercules)
-        OutByte(kHerculesMode, uint8_t(kHercGraphics | kHercVideoOn | (page ? kHercPage1 : 0)));
+        OutByte(kHerculesMode, uint8_t(kHercGraphics | kHercVideoOn | page << kHercPage1Bit));
     else
         VideoBios(uint16_t(kSelectPage | page));
     return kImageOk;
