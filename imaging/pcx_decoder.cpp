@@ -223,15 +223,15 @@ void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f,
 
 namespace {
 
-// Packs indexes into the surface's pixels from pixel `first` of the output
-// on (earlier pixels 0): `stride` bytes a plane.
-void PackIndexes(const uint8_t* indexes, uint16_t count, uint16_t first, const Surface& s,
+// Packs indexes into the surface's pixels from bit `firstBit` of the output
+// on (earlier bits 0): `stride` bytes a plane.
+void PackIndexes(const uint8_t* indexes, uint16_t count, uint8_t firstBit, const Surface& s,
                  uint8_t* out, uint16_t stride) {
     const uint8_t bits = s.bitsPerPixel;
     const uint8_t mask = uint8_t((1u << bits) - 1);
     __builtin_memset(out, 0, uint16_t(stride * s.planes));
     for (uint16_t i = 0; i < count; ++i) {
-        uint16_t bit = uint16_t((first + i) * bits);
+        uint16_t bit = uint16_t(firstBit + i * bits);
         uint8_t shift = uint8_t(8 - bits - (bit & 7));
         uint8_t index = indexes[i];
         for (uint8_t p = 0; p < s.planes; ++p) {
@@ -279,14 +279,18 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     if (result != kDecodeOk) return result;
     if (x >= s.width || y >= s.height) return kDecodeOk;
 
-    const uint8_t perByte = uint8_t(8 / s.bitsPerPixel);
+    // Screen pixels are 1, 2 or 8 bits: x's bit within its byte stays under
+    // 8 and x * bits under 16 bits (x is inside the screen).
+    const uint16_t xBits = uint16_t(x * s.bitsPerPixel);
+    const uint16_t xByte = uint16_t(xBits >> 3);
+    const uint8_t firstBit = uint8_t(xBits & 7);
     uint16_t columns = Smaller(Smaller(f.width, s.width - x),
                                uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
     const uint16_t rows = Smaller(f.height, s.height - y);
     const uint16_t keep = uint16_t((uint32_t(columns) * f.bitsPerPixel + 7) / 8);
     const bool reduce = NeedsReduction(f, s);
     const bool native = !reduce && f.bitsPerPixel == s.bitsPerPixel &&
-                        (f.planes == s.planes || s.planes == 4) && x % perByte == 0;
+                        (f.planes == s.planes || s.planes == 4) && firstBit == 0;
     // True colour's fourth plane is alpha: dropped.
     const uint8_t keptPlanes = IsTrueColour(f) ? 3 : f.planes;
     const uint8_t linePlanes = native ? s.planes : keptPlanes;
@@ -314,7 +318,7 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     uint8_t* out = nullptr;
     uint16_t outBytes = 0;
     if (!native) {
-        outBytes = uint16_t((x % perByte + columns + perByte - 1) / perByte);
+        outBytes = uint16_t((firstBit + columns * s.bitsPerPixel + 7) >> 3);
         indexes = carve.Take(columns);
         out = s.bitsPerPixel == 8 ? indexes : carve.Take(uint16_t(outBytes * s.planes));
     }
@@ -341,7 +345,7 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
                     for (uint16_t i = 0; i < keep; ++i) plane[i] = uint8_t(~plane[i]);
                 plane[keep - 1] &= lastMask;
             }
-            PutScreenRow(uint16_t(y + r), uint16_t(x / perByte), line, keep, stride);
+            PutScreenRow(uint16_t(y + r), xByte, line, keep, stride);
             continue;
         }
         if (reduce) {
@@ -354,8 +358,8 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
             if (invert)
                 for (uint16_t i = 0; i < columns; ++i) indexes[i] ^= 1;
         }
-        if (out != indexes) PackIndexes(indexes, columns, x % perByte, s, out, outBytes);
-        PutScreenRow(uint16_t(y + r), uint16_t(x / perByte), out, outBytes, outBytes);
+        if (out != indexes) PackIndexes(indexes, columns, firstBit, s, out, outBytes);
+        PutScreenRow(uint16_t(y + r), xByte, out, outBytes, outBytes);
     }
     return kDecodeOk;
 }
