@@ -268,12 +268,28 @@ int16_t ReadPicture(int16_t handle, uint8_t* header, PictureFormat& f) {
     return kDecodeOk;
 }
 
+namespace {
+
+// The picture being drawn, at fixed addresses, which 16-bit code reaches in
+// fewer bytes than the stack.
+struct Drawing {
+    SourceRow row;
+    uint8_t *line, *indexes, *out, *colours, *nearest;
+    int16_t* errors;
+    uint16_t columns, keep, stride, outBytes, xByte;
+    uint8_t firstBit, keptPlanes, linePlanes, lastMask;
+    bool reduce, native, invert;
+};
+Drawing D;
+
+}  // namespace
+
 int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, uint8_t* work,
                     uint16_t workBytes) {
     if (workBytes < kPcxHeaderBytes) return kDecodeNoRoom;
     uint8_t* const header = work;
     // One drawing at a time: its format, work carver and decoder at fixed
-    // addresses, which 16-bit code reaches in fewer bytes than the stack.
+    // addresses too.
     PictureFormat& f = OpenedFormat;
     int16_t result = ReadPicture(handle, header, f);
     if (result != kDecodeOk) return result;
@@ -282,84 +298,82 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     // Screen pixels are 1, 2 or 8 bits: x's bit within its byte stays under
     // 8 and x * bits under 16 bits (x is inside the screen).
     const uint16_t xBits = uint16_t(x * s.bitsPerPixel);
-    const uint16_t xByte = uint16_t(xBits >> 3);
-    const uint8_t firstBit = uint8_t(xBits & 7);
-    uint16_t columns = Smaller(Smaller(f.width, s.width - x),
-                               uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
+    D.xByte = uint16_t(xBits >> 3);
+    D.firstBit = uint8_t(xBits & 7);
+    D.columns = Smaller(Smaller(f.width, s.width - x),
+                        uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
     const uint16_t rows = Smaller(f.height, s.height - y);
-    const uint16_t keep = uint16_t((uint32_t(columns) * f.bitsPerPixel + 7) / 8);
-    const bool reduce = NeedsReduction(f, s);
-    const bool native = !reduce && f.bitsPerPixel == s.bitsPerPixel &&
-                        (f.planes == s.planes || s.planes == 4) && firstBit == 0;
+    D.keep = uint16_t((uint32_t(D.columns) * f.bitsPerPixel + 7) / 8);
+    D.reduce = NeedsReduction(f, s);
+    D.native = !D.reduce && f.bitsPerPixel == s.bitsPerPixel &&
+               (f.planes == s.planes || s.planes == 4) && D.firstBit == 0;
     // True colour's fourth plane is alpha: dropped.
-    const uint8_t keptPlanes = IsTrueColour(f) ? 3 : f.planes;
-    const uint8_t linePlanes = native ? s.planes : keptPlanes;
+    D.keptPlanes = IsTrueColour(f) ? 3 : f.planes;
+    D.linePlanes = D.native ? s.planes : D.keptPlanes;
 
     static Carver carve;
     carve = Carver{work, uint16_t(workBytes & ~1u)};
-    uint8_t *colours = nullptr, *source = nullptr, *nearest = nullptr;
-    if (reduce) {
+    uint8_t* source = nullptr;
+    D.colours = D.nearest = nullptr;
+    D.errors = nullptr;
+    if (D.reduce) {
         // The colours first: choosing them decodes the picture once through
         // all the rest of the area.
-        colours = carve.Take(kPaletteTableBytes);
+        D.colours = carve.Take(kPaletteTableBytes);
         source = carve.Take(kPaletteTableBytes);
-        if (!colours || !source) return kDecodeNoRoom;
-        result = PictureColours(handle, header, f, s, source, colours, work, carve.left);
+        if (!D.colours || !source) return kDecodeNoRoom;
+        result = PictureColours(handle, header, f, s, source, D.colours, work, carve.left);
         if (result != kDecodeOk) return result;
-        nearest = carve.Take(kColourBins);
-        if (nearest) BuildNearestTable(colours, TargetFor(s).count, nearest);
+        D.nearest = carve.Take(kColourBins);
+        if (D.nearest) BuildNearestTable(D.colours, TargetFor(s).count, D.nearest);
+        D.errors = reinterpret_cast<int16_t*>(carve.Take(uint16_t((D.columns + 2) * 6)));
+        if (D.errors) __builtin_memset(D.errors, 0, uint16_t((D.columns + 2) * 6));
     }
-    int16_t* errors = reduce ? reinterpret_cast<int16_t*>(carve.Take(uint16_t((columns + 2) * 6)))
-                             : nullptr;
-    if (errors) __builtin_memset(errors, 0, uint16_t((columns + 2) * 6));
-    const uint16_t stride = RowStride(f, keptPlanes, keep, linePlanes > keptPlanes);
-    uint8_t* line = carve.Take(uint16_t(linePlanes * stride + kExpandSlack));
-    uint8_t* indexes = nullptr;
-    uint8_t* out = nullptr;
-    uint16_t outBytes = 0;
-    if (!native) {
-        outBytes = uint16_t((firstBit + columns * s.bitsPerPixel + 7) >> 3);
-        indexes = carve.Take(columns);
-        out = s.bitsPerPixel == 8 ? indexes : carve.Take(uint16_t(outBytes * s.planes));
+    D.stride = RowStride(f, D.keptPlanes, D.keep, D.linePlanes > D.keptPlanes);
+    D.line = carve.Take(uint16_t(D.linePlanes * D.stride + kExpandSlack));
+    D.indexes = D.out = nullptr;
+    D.outBytes = 0;
+    if (!D.native) {
+        D.outBytes = uint16_t((D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
+        D.indexes = carve.Take(D.columns);
+        D.out = s.bitsPerPixel == 8 ? D.indexes : carve.Take(uint16_t(D.outBytes * s.planes));
     }
     if (carve.left < kSmallestReadBuffer) return kDecodeNoRoom;
 
     // Mono screens show 1 as white: a picture whose colour 0 is the bright
     // one is drawn inverted, so it looks as it should.
-    const bool invert = !reduce && s.bitsPerPixel * s.planes == 1 &&
-                        header[16] + header[17] + header[18] > header[19] + header[20] + header[21];
+    D.invert = !D.reduce && s.bitsPerPixel * s.planes == 1 &&
+               header[16] + header[17] + header[18] > header[19] + header[20] + header[21];
     // Padding bits of the last byte of a plane are not part of the picture.
-    const uint8_t lastBits = uint8_t((columns * f.bitsPerPixel) & 7);
-    const uint8_t lastMask = lastBits ? uint8_t(0xFF << (8 - lastBits)) : uint8_t(0xFF);
+    const uint8_t lastBits = uint8_t((D.columns * f.bitsPerPixel) & 7);
+    D.lastMask = lastBits ? uint8_t(0xFF << (8 - lastBits)) : uint8_t(0xFF);
 
-    if (linePlanes > keptPlanes) __builtin_memset(line, 0, uint16_t(linePlanes * stride));
+    if (D.linePlanes > D.keptPlanes) __builtin_memset(D.line, 0, uint16_t(D.linePlanes * D.stride));
     Decoder& d = PictureDecoder;
     StartDecoder(d, handle, work, carve.left, f.uncompressed);
-    const SourceRow row{line, line + stride, line + 2 * stride, IsTrueColour(f) ? nullptr : source};
+    D.row = SourceRow{D.line, D.line + D.stride, D.line + 2 * D.stride,
+                      IsTrueColour(f) ? nullptr : source};
+    if (!IsTrueColour(f)) D.row.first = D.indexes;
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, keptPlanes, keep, stride, line)) return kDecodeDataEnded;
-        if (native) {
-            for (uint8_t p = 0; p < keptPlanes; ++p) {
-                uint8_t* plane = line + p * stride;
-                if (invert)
-                    for (uint16_t i = 0; i < keep; ++i) plane[i] = uint8_t(~plane[i]);
-                plane[keep - 1] &= lastMask;
+        if (!ReadRow(d, f, D.keptPlanes, D.keep, D.stride, D.line)) return kDecodeDataEnded;
+        if (D.native) {
+            uint8_t* plane = D.line;
+            for (uint8_t p = 0; p < D.keptPlanes; ++p, plane += D.stride) {
+                if (D.invert)
+                    for (uint16_t i = 0; i < D.keep; ++i) plane[i] = uint8_t(~plane[i]);
+                plane[D.keep - 1] &= D.lastMask;
             }
-            PutScreenRow(uint16_t(y + r), xByte, line, keep, stride);
+            PutScreenRow(uint16_t(y + r), D.xByte, D.line, D.keep, D.stride);
             continue;
         }
-        if (reduce) {
-            if (!IsTrueColour(f)) UnpackIndexes(line, stride, f, columns, indexes);
-            SourceRow from = row;
-            if (!IsTrueColour(f)) from.first = indexes;
-            DitherRow(from, columns, colours, nearest, errors, indexes);
-        } else {
-            UnpackIndexes(line, stride, f, columns, indexes);
-            if (invert)
-                for (uint16_t i = 0; i < columns; ++i) indexes[i] ^= 1;
+        if (!IsTrueColour(f)) UnpackIndexes(D.line, D.stride, f, D.columns, D.indexes);
+        if (D.reduce) {
+            DitherRow(D.row, D.columns, D.colours, D.nearest, D.errors, D.indexes);
+        } else if (D.invert) {
+            for (uint16_t i = 0; i < D.columns; ++i) D.indexes[i] ^= 1;
         }
-        if (out != indexes) PackIndexes(indexes, columns, firstBit, s, out, outBytes);
-        PutScreenRow(uint16_t(y + r), xByte, out, outBytes, outBytes);
+        if (D.out != D.indexes) PackIndexes(D.indexes, D.columns, D.firstBit, s, D.out, D.outBytes);
+        PutScreenRow(uint16_t(y + r), D.xByte, D.out, D.outBytes, D.outBytes);
     }
     return kDecodeOk;
 }
