@@ -211,13 +211,20 @@ void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f,
                    uint8_t* indexes) {
     const uint8_t bits = f.bitsPerPixel;
     const uint8_t mask = uint8_t((1u << bits) - 1);
+    const uint8_t indexBits = uint8_t(bits * f.planes);
+    // Pixel sizes divide 8: a byte's last pixel ends at shift 0.
+    uint8_t shift = uint8_t(8 - bits);
     for (uint16_t i = 0; i < count; ++i) {
-        uint16_t bit = uint16_t(i * bits);
-        uint8_t shift = uint8_t(8 - bits - (bit & 7));
+        const uint8_t* q = line;
         uint8_t index = 0;
-        for (uint8_t p = 0; p < f.planes; ++p)
-            index = uint8_t(index | ((line[p * stride + (bit >> 3)] >> shift) & mask) << (p * bits));
+        for (uint8_t place = 0; place < indexBits; place = uint8_t(place + bits), q += stride)
+            index = uint8_t(index | ((*q >> shift) & mask) << place);
         indexes[i] = index;
+        if (shift == 0) {
+            shift = 8;
+            ++line;
+        }
+        shift = uint8_t(shift - bits);
     }
 }
 
