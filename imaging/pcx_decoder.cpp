@@ -236,14 +236,20 @@ void PackIndexes(const uint8_t* indexes, uint16_t count, uint8_t firstBit, const
                  uint8_t* out, uint16_t stride) {
     const uint8_t bits = s.bitsPerPixel;
     const uint8_t mask = uint8_t((1u << bits) - 1);
+    const uint8_t indexBits = uint8_t(bits * s.planes);
     __builtin_memset(out, 0, uint16_t(stride * s.planes));
+    // Pixel sizes divide 8: a byte's last pixel ends at shift 0.
+    uint8_t shift = uint8_t(8 - bits - firstBit);
     for (uint16_t i = 0; i < count; ++i) {
-        uint16_t bit = uint16_t(firstBit + i * bits);
-        uint8_t shift = uint8_t(8 - bits - (bit & 7));
-        uint8_t index = indexes[i];
-        for (uint8_t p = 0; p < s.planes; ++p) {
-            out[p * stride + (bit >> 3)] |= uint8_t(((index >> (p * bits)) & mask) << shift);
+        uint8_t* q = out;
+        const uint8_t index = indexes[i];
+        for (uint8_t place = 0; place < indexBits; place = uint8_t(place + bits), q += stride)
+            *q = uint8_t(*q | ((index >> place) & mask) << shift);
+        if (shift == 0) {
+            shift = 8;
+            ++out;
         }
+        shift = uint8_t(shift - bits);
     }
 }
 
