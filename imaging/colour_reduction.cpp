@@ -194,11 +194,13 @@ void DitherRow(const SourceRow& row, uint16_t width, const uint8_t* colours,
             from[0] = row.first[i], from[1] = row.green[i], from[2] = row.blue[i];
         }
         uint8_t v[3];
+        uint16_t bin = 0;
         for (uint8_t a = 0; a < 3; ++a) {
             int16_t want = int16_t(from[a] + e[a] + carry[a]);
             v[a] = uint8_t(want < 0 ? 0 : want > 255 ? 255 : want);
+            bin = uint16_t(bin << 4 | v[a] >> 4);
         }
-        uint8_t index = nearest[Bin(v[0], v[1], v[2])];
+        uint8_t index = nearest[bin];
         const uint8_t* shown = colours + index * 3;
         for (uint8_t a = 0; a < 3; ++a) {
             int16_t error = int16_t(v[a] - shown[a]);
