@@ -186,12 +186,12 @@ void DitherRow(const SourceRow& row, uint16_t width, const uint8_t* colours,
     int16_t carry[3] = {0, 0, 0};
     int16_t* e = errors + 3;
     for (uint16_t i = 0; i < width; ++i, e += 3) {
-        uint8_t from[3];
+        uint8_t planes[3];
+        const uint8_t* from = planes;
         if (row.palette) {
-            const uint8_t* c = row.palette + row.first[i] * 3;
-            from[0] = c[0], from[1] = c[1], from[2] = c[2];
+            from = row.palette + row.first[i] * 3;
         } else {
-            from[0] = row.first[i], from[1] = row.green[i], from[2] = row.blue[i];
+            planes[0] = row.first[i], planes[1] = row.green[i], planes[2] = row.blue[i];
         }
         uint8_t v[3];
         uint16_t bin = 0;
