@@ -60,13 +60,11 @@ int16_t CountColours(int16_t handle, const PictureFormat& f, const uint8_t* sour
         if (!ReadRow(d, f, trueColour ? 3 : f.planes, keep, stride, line)) break;
         if (!trueColour) UnpackIndexes(line, stride, f, columns, indexes);
         for (uint16_t i = 0; i < columns; ++i) {
-            uint16_t bin;
-            if (trueColour) {
-                bin = Bin(line[i], line[stride + i], line[2 * stride + i]);
-            } else {
-                const uint8_t* c = source + indexes[i] * 3;
-                bin = Bin(c[0], c[1], c[2]);
-            }
+            // A pixel's channels: a plane apart, or side by side in the palette.
+            const uint8_t* c = line + i;
+            uint16_t apart = stride;
+            if (!trueColour) c = source + indexes[i] * 3, apart = 1;
+            uint16_t bin = Bin(c[0], c[apart], c[2 * apart]);
             if (histogram[bin] != kNoCount) ++histogram[bin];
         }
     }
