@@ -9,15 +9,6 @@ const uint8_t kStandardColours[16 * 3] = {
 
 const uint8_t kCgaPalettes[4][3] = {{2, 4, 6}, {10, 12, 14}, {3, 5, 7}, {11, 13, 15}};
 
-namespace {
-
-constexpr uint16_t kHeaderPalette = 16;
-constexpr uint8_t kEndPaletteVersion = 5;
-constexpr int32_t kEndPaletteDistance = -int32_t(kEndPaletteBytes + 1);
-// ZSoft's CGA fields: byte 16 background << 4, byte 19 bit 6 palette, bit 5
-// intensity (bit 7 the colour burst, which the BIOS sets by mode).
-constexpr uint8_t kCgaPaletteBit = 0x40, kCgaIntensityBit = 0x20;
-
 __attribute__((noinline)) uint32_t Distance(const uint8_t* a, const uint8_t* b) {
     uint32_t sum = 0;
     for (uint8_t c = 0; c < 3; ++c) {
@@ -26,6 +17,15 @@ __attribute__((noinline)) uint32_t Distance(const uint8_t* a, const uint8_t* b) 
     }
     return sum;
 }
+
+namespace {
+
+constexpr uint16_t kHeaderPalette = 16;
+constexpr uint8_t kEndPaletteVersion = 5;
+constexpr int32_t kEndPaletteDistance = -int32_t(kEndPaletteBytes + 1);
+// ZSoft's CGA fields: byte 16 background << 4, byte 19 bit 6 palette, bit 5
+// intensity (bit 7 the colour burst, which the BIOS sets by mode).
+constexpr uint8_t kCgaPaletteBit = 0x40, kCgaIntensityBit = 0x20;
 
 const uint8_t* Standard(uint8_t n) { return kStandardColours + n * 3; }
 
