@@ -26,6 +26,7 @@ constexpr int32_t kEndPaletteDistance = -int32_t(kEndPaletteBytes + 1);
 // ZSoft's CGA fields: byte 16 background << 4, byte 19 bit 6 palette, bit 5
 // intensity (bit 7 the colour burst, which the BIOS sets by mode).
 constexpr uint8_t kCgaPaletteBit = 0x40, kCgaIntensityBit = 0x20;
+constexpr uint8_t kEgaLevelBits[4] = {0x00, 0x08, 0x01, 0x09};
 
 const uint8_t* Standard(uint8_t n) { return kStandardColours + n * 3; }
 
@@ -80,10 +81,10 @@ uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
                     uint8_t n = NearestStandardColour(c);
                     v = uint8_t((n & 7) | (n & 8) << 1);
                 } else {
-                    // Bits 0-2 blue, green, red at 2/3; bits 3-5 at 1/3.
-                    uint8_t r = c[0] >> 6, g = c[1] >> 6, b = c[2] >> 6;
-                    v = uint8_t(b >> 1 | (g >> 1) << 1 | (r >> 1) << 2 | (b & 1) << 3 |
-                                (g & 1) << 4 | (r & 1) << 5);
+                    // Bits 0-2 blue, green, red at 2/3; bits 3-5 at 1/3:
+                    // a channel's 4 levels as its bits 0 and 3, red first.
+                    v = 0;
+                    for (uint8_t a = 0; a < 3; ++a) v = uint8_t(v << 1 | kEgaLevelBits[c[a] >> 6]);
                 }
                 out[i] = v;
             }
