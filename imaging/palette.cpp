@@ -55,7 +55,7 @@ void SourceColours(const uint8_t* header, const PictureFormat& f, bool endPalett
                    uint8_t* colours) {
     if (f.bitsPerPixel == 8) {
         if (endPalette && f.version == kEndPaletteVersion) return;
-        for (uint16_t i = 0; i < 256 * 3; ++i) colours[i] = uint8_t(i / 3);
+        for (uint16_t i = 0; i < 256; ++i, colours += 3) colours[0] = colours[1] = colours[2] = uint8_t(i);
         return;
     }
     const uint8_t* from = header + kHeaderPalette;
