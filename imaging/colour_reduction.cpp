@@ -47,38 +47,51 @@ uint16_t ChooseBins(uint16_t* histogram, uint16_t wanted, uint16_t* chosen) {
     return count;
 }
 
-// Fills the histogram from the picture's first 800 x 600 pixels.
+// How the colour choice reads the picture, at fixed addresses (16-bit code
+// reaches them in fewer bytes than the stack).
+struct ChoiceLayout {
+    uint16_t columns, keep, stride;
+    uint8_t planes;
+    bool trueColour;
+};
+ChoiceLayout C;
+
+// Lays out C for the picture; the work bytes it needs besides the read
+// buffer, with `count` colours to choose.
+uint16_t LayOutChoice(const PictureFormat& f, uint16_t count) {
+    C.trueColour = IsTrueColour(f);
+    uint32_t columns = f.width < kChoiceWidth ? f.width : kChoiceWidth;
+    uint32_t held = uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel;
+    C.columns = uint16_t(columns < held ? columns : held);
+    C.keep = uint16_t((uint32_t(C.columns) * f.bitsPerPixel + 7) / 8);
+    C.planes = C.trueColour ? 3 : f.planes;
+    C.stride = RowStride(f, C.planes, C.keep, false);
+    return uint16_t(kHistogramBytes + C.planes * C.stride + kExpandSlack +
+                    (C.trueColour ? 0 : C.columns) + count * 2);
+}
+
+// Fills the histogram from the picture's first 800 x 600 pixels, laid out
+// as C says.
 int16_t CountColours(int16_t handle, const PictureFormat& f, const uint8_t* source,
                      uint16_t* histogram, uint8_t* line, uint8_t* indexes, uint8_t* buffer,
-                     uint16_t bufferBytes, uint16_t columns, uint16_t keep, uint16_t stride) {
-    const bool trueColour = IsTrueColour(f);
+                     uint16_t bufferBytes) {
     const uint16_t rows = f.height < kChoiceHeight ? f.height : kChoiceHeight;
     __builtin_memset(histogram, 0, kHistogramBytes);
     Decoder& d = PictureDecoder;
     StartDecoder(d, handle, buffer, bufferBytes, f.uncompressed);
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, trueColour ? 3 : f.planes, keep, stride, line)) break;
-        if (!trueColour) UnpackIndexes(line, stride, f, columns, indexes);
-        for (uint16_t i = 0; i < columns; ++i) {
+        if (!ReadRow(d, f, C.planes, C.keep, C.stride, line)) break;
+        if (!C.trueColour) UnpackIndexes(line, C.stride, f, C.columns, indexes);
+        for (uint16_t i = 0; i < C.columns; ++i) {
             // A pixel's channels: a plane apart, or side by side in the palette.
             const uint8_t* c = line + i;
-            uint16_t apart = stride;
-            if (!trueColour) c = source + indexes[i] * 3, apart = 1;
+            uint16_t apart = C.stride;
+            if (!C.trueColour) c = source + indexes[i] * 3, apart = 1;
             uint16_t bin = Bin(c[0], c[apart], c[2 * apart]);
             if (histogram[bin] != kNoCount) ++histogram[bin];
         }
     }
     return d.failed ? kDecodeDataEnded : kDecodeOk;
-}
-
-uint16_t ChoiceColumns(const PictureFormat& f) {
-    uint32_t columns = f.width < kChoiceWidth ? f.width : kChoiceWidth;
-    uint32_t held = uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel;
-    return uint16_t(columns < held ? columns : held);
-}
-
-__attribute__((noinline)) uint16_t ChoiceKeep(const PictureFormat& f) {
-    return uint16_t((uint32_t(ChoiceColumns(f)) * f.bitsPerPixel + 7) / 8);
 }
 
 }  // namespace
@@ -96,9 +109,7 @@ Target TargetFor(const Surface& s) {
 uint16_t ChoiceWorkBytes(const PictureFormat& f, const Surface& s) {
     Target t = TargetFor(s);
     if (!t.chosen) return 0;
-    uint8_t planes = IsTrueColour(f) ? 3 : f.planes;
-    return uint16_t(kHistogramBytes + planes * RowStride(f, planes, ChoiceKeep(f), false) +
-                    kExpandSlack + (IsTrueColour(f) ? 0 : ChoiceColumns(f)) + t.count * 2);
+    return LayOutChoice(f, t.count);
 }
 
 int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
@@ -116,16 +127,12 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
         return kDecodeOk;
     }
     if (workBytes < ChoiceWorkBytes(f, s) + kSmallestReadBuffer) return kDecodeNoRoom;
-    const uint16_t columns = ChoiceColumns(f), keep = ChoiceKeep(f);
-    const uint8_t planes = IsTrueColour(f) ? 3 : f.planes;
     workBytes &= 0xFFFE;  // keeps the histogram's words aligned
     uint16_t* histogram = reinterpret_cast<uint16_t*>(work + workBytes - kHistogramBytes);
-    const uint16_t stride = RowStride(f, planes, keep, false);
-    uint8_t* line = work + workBytes - kHistogramBytes - planes * stride - kExpandSlack;
-    uint8_t* indexes = IsTrueColour(f) ? line : line - columns;
-    uint16_t bufferBytes = uint16_t(indexes - work);
-    int16_t result = CountColours(handle, f, source, histogram, line, indexes, work, bufferBytes,
-                                  columns, keep, stride);
+    uint8_t* line = work + workBytes - kHistogramBytes - C.planes * C.stride - kExpandSlack;
+    uint8_t* indexes = C.trueColour ? line : line - C.columns;
+    int16_t result = CountColours(handle, f, source, histogram, line, indexes, work,
+                                  uint16_t(indexes - work));
     if (result != kDecodeOk) return result;
     uint16_t* chosen = reinterpret_cast<uint16_t*>(work);
     uint16_t count = ChooseBins(histogram, t.count, chosen);
