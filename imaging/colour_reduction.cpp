@@ -60,10 +60,8 @@ ChoiceLayout C;
 // buffer, with `count` colours to choose.
 uint16_t LayOutChoice(const PictureFormat& f, uint16_t count) {
     C.trueColour = IsTrueColour(f);
-    uint32_t columns = f.width < kChoiceWidth ? f.width : kChoiceWidth;
-    uint32_t held = uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel;
-    C.columns = uint16_t(columns < held ? columns : held);
-    C.keep = uint16_t((uint32_t(C.columns) * f.bitsPerPixel + 7) / 8);
+    C.columns = ColumnsRead(f, kChoiceWidth);
+    C.keep = BytesKept(f, C.columns);
     C.planes = C.trueColour ? 3 : f.planes;
     C.stride = RowStride(f, C.planes, C.keep, false);
     return uint16_t(kHistogramBytes + C.planes * C.stride + kExpandSlack +

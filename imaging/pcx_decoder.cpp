@@ -201,6 +201,14 @@ bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, 
     return true;
 }
 
+__attribute__((noinline)) uint16_t ColumnsRead(const PictureFormat& f, uint16_t most) {
+    return Smaller(Smaller(f.width, most), uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
+}
+
+__attribute__((noinline)) uint16_t BytesKept(const PictureFormat& f, uint16_t columns) {
+    return uint16_t((uint32_t(columns) * f.bitsPerPixel + 7) / 8);
+}
+
 __attribute__((noinline)) uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
     // Whole when that takes no more room than planes kept apart.
     uint16_t apart = uint16_t(keep + kExpandSlack);
@@ -313,10 +321,9 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     const uint16_t xBits = uint16_t(x * s.bitsPerPixel);
     D.xByte = uint16_t(xBits >> 3);
     D.firstBit = uint8_t(xBits & 7);
-    D.columns = Smaller(Smaller(f.width, s.width - x),
-                        uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
+    D.columns = ColumnsRead(f, uint16_t(s.width - x));
     const uint16_t rows = Smaller(f.height, s.height - y);
-    D.keep = uint16_t((uint32_t(D.columns) * f.bitsPerPixel + 7) / 8);
+    D.keep = BytesKept(f, D.columns);
     D.reduce = NeedsReduction(f, s);
     D.native = !D.reduce && f.bitsPerPixel == s.bitsPerPixel &&
                (f.planes == s.planes || s.planes == 4) && D.firstBit == 0;

@@ -74,6 +74,11 @@ uint16_t Expand(Decoder& d, uint8_t* out, uint16_t count);
 // bytes of room past the last plane.
 bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint16_t stride,
              uint8_t* line);
+// The pixels of a row that are read: the picture's, at most `most`, and
+// no more than its lines hold.
+uint16_t ColumnsRead(const PictureFormat& f, uint16_t most);
+// The bytes of each plane that hold `columns` pixels.
+uint16_t BytesKept(const PictureFormat& f, uint16_t columns);
 // The stride for ReadRow: the whole line when every plane is kept, the
 // line holds little more than what is kept, and no planes of zeros follow
 // the picture's own.
