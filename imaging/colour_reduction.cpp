@@ -76,7 +76,8 @@ int16_t CountColours(int16_t handle, const PictureFormat& f, const uint8_t* sour
     const uint16_t rows = f.height < kChoiceHeight ? f.height : kChoiceHeight;
     __builtin_memset(histogram, 0, kHistogramBytes);
     Decoder& d = PictureDecoder;
-    StartDecoder(d, handle, buffer, bufferBytes, f.uncompressed);
+    StartDecoder(d, handle, buffer, bufferBytes);
+    d.uncompressed = f.uncompressed;
     for (uint16_t r = 0; r < rows; ++r) {
         if (!ReadRow(d, f, C.planes, C.keep, C.stride, line)) break;
         if (!C.trueColour) UnpackIndexes(line, C.stride, f, C.columns, indexes);

@@ -56,11 +56,10 @@ bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
     return f.bitsPerPixel <= 8 && f.planes < 8 && (kPlaneCounts[f.bitsPerPixel] >> f.planes & 1);
 }
 
-__attribute__((noinline)) void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity,
-                  bool uncompressed) {
+__attribute__((noinline)) void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity) {
     // Reads report their size as a positive 16-bit count.
     if (capacity > 0x7FFF) capacity = 0x7FFF;
-    d = Decoder{handle, buffer, capacity, 0, 0, 0, 0, uncompressed, false, false};
+    d = Decoder{handle, buffer, capacity, 0, 0, 0, 0, false, false, false};
 }
 
 namespace {
@@ -370,7 +369,8 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
 
     if (D.linePlanes > D.keptPlanes) __builtin_memset(D.line, 0, uint16_t(D.linePlanes * D.stride));
     Decoder& d = PictureDecoder;
-    StartDecoder(d, handle, work, carve.left, f.uncompressed);
+    StartDecoder(d, handle, work, carve.left);
+    d.uncompressed = f.uncompressed;
     D.row = SourceRow{D.line, D.line + D.stride, D.line + 2 * D.stride,
                       IsTrueColour(f) ? nullptr : source};
     if (!IsTrueColour(f)) D.row.first = D.indexes;

@@ -58,8 +58,8 @@ struct Decoder {
     bool failed;  // a read failed
 };
 
-void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity,
-                  bool uncompressed);
+// A decoder of compressed data; set `uncompressed` after for raw bytes.
+void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity);
 // Decodes `count` bytes of the stream into `out`; returns how many came
 // before the data ended. `out` must have kExpandSlack bytes of room past
 // them: runs are stored four bytes at a time, and the part of a run that
