@@ -121,7 +121,7 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
             colours[3] = colours[4] = colours[5] = 0xFF;  // black and white
         } else {
             const uint8_t* from = t.count == 4 ? kCgaFourColours : kStandardColours;
-            for (uint16_t i = 0; i < t.count * 3; ++i) colours[i] = from[i];
+            __builtin_memcpy(colours, from, uint16_t(t.count * 3));
         }
         return kDecodeOk;
     }
