@@ -63,7 +63,7 @@ void SourceColours(const uint8_t* header, const PictureFormat& f, bool endPalett
     // Each triple as the one before it: all as the first.
     for (uint8_t i = 3; i < 48; ++i) oneColour = oneColour && from[i] == from[i - 3];
     if (f.version == 3 || oneColour) from = kStandardColours;
-    for (uint8_t i = 0; i < 48; ++i) colours[i] = from[i];
+    __builtin_memcpy(colours, from, 48);
 }
 
 uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
