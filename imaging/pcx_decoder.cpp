@@ -371,9 +371,11 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     Decoder& d = PictureDecoder;
     StartDecoder(d, handle, work, carve.left);
     d.uncompressed = f.uncompressed;
-    D.row = SourceRow{D.line, D.line + D.stride, D.line + 2 * D.stride,
-                      IsTrueColour(f) ? nullptr : source};
-    if (!IsTrueColour(f)) D.row.first = D.indexes;
+    D.row.first = D.line;
+    D.row.green = D.line + D.stride;
+    D.row.blue = D.line + 2 * D.stride;
+    D.row.palette = nullptr;
+    if (!IsTrueColour(f)) D.row.first = D.indexes, D.row.palette = source;
     for (uint16_t r = 0; r < rows; ++r) {
         if (!ReadRow(d, f, D.keptPlanes, D.keep, D.stride, D.line)) return kDecodeDataEnded;
         if (D.native) {
