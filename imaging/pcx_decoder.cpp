@@ -332,7 +332,10 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
 
     static Carver carve;
     carve = Carver{work, uint16_t(workBytes & ~1u)};
-    uint8_t* source = nullptr;
+    // The picture's own colours, the dithering's palette; what the colour
+    // tables are carved from is the work area, ours to write.
+    const uint8_t*& source = D.row.palette;
+    source = nullptr;
     D.colours = D.nearest = nullptr;
     D.errors = nullptr;
     if (D.reduce) {
@@ -341,7 +344,7 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
         D.colours = carve.Take(kPaletteTableBytes);
         source = carve.Take(kPaletteTableBytes);
         if (!D.colours || !source) return kDecodeNoRoom;
-        result = PictureColours(handle, header, f, s, source, D.colours, work, carve.left);
+        result = PictureColours(handle, header, f, s, const_cast<uint8_t*>(source), D.colours, work, carve.left);
         if (result != kDecodeOk) return result;
         D.nearest = carve.Take(kColourBins);
         if (D.nearest) BuildNearestTable(D.colours, TargetFor(s).count, D.nearest);
@@ -374,8 +377,8 @@ int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, ui
     D.row.first = D.line;
     D.row.green = D.line + D.stride;
     D.row.blue = D.line + 2 * D.stride;
-    D.row.palette = nullptr;
-    if (!IsTrueColour(f)) D.row.first = D.indexes, D.row.palette = source;
+    if (IsTrueColour(f)) source = nullptr;
+    else D.row.first = D.indexes;
     for (uint16_t r = 0; r < rows; ++r) {
         if (!ReadRow(d, f, D.keptPlanes, D.keep, D.stride, D.line)) return kDecodeDataEnded;
         if (D.native) {
