@@ -299,14 +299,17 @@ struct Drawing {
     uint16_t columns, keep, stride, outBytes, xByte;
     uint8_t firstBit, keptPlanes, linePlanes, lastMask;
     bool reduce, native, invert;
+    Surface surface;
 };
 Drawing D;
 
 }  // namespace
 
-int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, uint8_t* work,
+int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t y, uint8_t* work,
                     uint16_t workBytes) {
     if (workBytes < kPcxHeaderBytes) return kDecodeNoRoom;
+    D.surface = surface;
+    const Surface& s = D.surface;
     uint8_t* const header = work;
     // One drawing at a time: its format, work carver and decoder at fixed
     // addresses too.
