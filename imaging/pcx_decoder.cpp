@@ -50,8 +50,10 @@ bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
     f.uncompressed = h[kEncodingOffset] == 0;
     // 65535 wide is 65536 pixels; keep the size in 16 bits, the clipping
     // never needs more.
-    f.width = uint16_t(xMax - xMin) == 0xFFFF ? 0xFFFF : uint16_t(xMax - xMin + 1);
-    f.height = uint16_t(yMax - yMin) == 0xFFFF ? 0xFFFF : uint16_t(yMax - yMin + 1);
+    f.width = uint16_t(xMax - xMin + 1);
+    f.height = uint16_t(yMax - yMin + 1);
+    if (f.width == 0) f.width = 0xFFFF;
+    if (f.height == 0) f.height = 0xFFFF;
     if (h[0] != kPcxMarker || xMin > xMax || yMin > yMax || f.bytesPerLine == 0) return false;
     return f.bitsPerPixel <= 8 && f.planes < 8 && (kPlaneCounts[f.bitsPerPixel] >> f.planes & 1);
 }
