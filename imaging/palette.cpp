@@ -93,7 +93,11 @@ uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
             return 17;
         case PaletteKind::Cga4: {
             const uint8_t* h = header + kHeaderPalette;
-            if ((h[0] & 0x0F) == 0 && h[1] == 0 && h[2] == 0 && (h[3] & 0x1F) == 0) {
+            // Low nibble of byte 0, bytes 1 and 2, bits 0-4 of byte 3 all
+            // 0 (read as one little-endian double word).
+            uint32_t fields;
+            __builtin_memcpy(&fields, h, 4);
+            if ((fields & 0x1FFFFF0Fu) == 0) {
                 out[0] = (h[3] & kCgaPaletteBit) ? 1 : 0;
                 out[1] = uint8_t(h[0] >> 4 | ((h[3] & kCgaIntensityBit) ? 0x10 : 0));
                 return 2;
