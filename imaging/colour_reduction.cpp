@@ -167,13 +167,15 @@ int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureForma
 
 void BuildNearestTable(const uint8_t* colours, uint16_t count, uint8_t* table) {
     for (uint16_t bin = 0; bin < kColourBins; ++bin) {
-        // The middle of the bin.
-        uint8_t want[3];
-        for (uint8_t a = 0, shift = 8; a < 3; ++a, shift = uint8_t(shift - 4))
-            want[a] = uint8_t(((bin >> shift) & 15) * 16 + 8);
+        int16_t want[3] = {int16_t((bin >> 8) * 16 + 8), int16_t(((bin >> 4) & 15) * 16 + 8),
+                           int16_t((bin & 15) * 16 + 8)};
         uint32_t best = 0xFFFFFFFF;
         for (uint16_t i = 0; i < count; ++i) {
-            uint32_t d = Distance(want, colours + i * 3);
+            uint32_t d = 0;
+            for (uint8_t a = 0; a < 3; ++a) {
+                int16_t e = int16_t(want[a] - colours[i * 3 + a]);
+                d += uint32_t(e * e);
+            }
             if (d < best) {
                 best = d;
                 table[bin] = uint8_t(i);

@@ -9,15 +9,6 @@ const uint8_t kStandardColours[16 * 3] = {
 
 const uint8_t kCgaPalettes[4][3] = {{2, 4, 6}, {10, 12, 14}, {3, 5, 7}, {11, 13, 15}};
 
-__attribute__((noinline)) uint32_t Distance(const uint8_t* a, const uint8_t* b) {
-    uint32_t sum = 0;
-    for (uint8_t c = 0; c < 3; ++c) {
-        int16_t d = int16_t(a[c] - b[c]);
-        sum += uint32_t(d * d);
-    }
-    return sum;
-}
-
 namespace {
 
 constexpr uint16_t kHeaderPalette = 16;
@@ -27,6 +18,15 @@ constexpr int32_t kEndPaletteDistance = -int32_t(kEndPaletteBytes + 1);
 // intensity (bit 7 the colour burst, which the BIOS sets by mode).
 constexpr uint8_t kCgaPaletteBit = 0x40, kCgaIntensityBit = 0x20;
 constexpr uint8_t kEgaLevelBits[4] = {0x00, 0x08, 0x01, 0x09};
+
+__attribute__((noinline)) uint32_t Distance(const uint8_t* a, const uint8_t* b) {
+    uint32_t sum = 0;
+    for (uint8_t c = 0; c < 3; ++c) {
+        int16_t d = int16_t(a[c] - b[c]);
+        sum += uint32_t(d * d);
+    }
+    return sum;
+}
 
 const uint8_t* Standard(uint8_t n) { return kStandardColours + n * 3; }
 

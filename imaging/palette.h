@@ -43,7 +43,5 @@ uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
 // adapter's palette: the DAC's 6 bits, or the EGA's 4 levels.
 constexpr uint8_t VgaLevel(uint8_t c) { return uint8_t((c >> 2) << 2 | c >> 6); }
 constexpr uint8_t EgaLevel(uint8_t c) { return uint8_t((c >> 6) * 85); }
-// The squared distance of two 8-bit RGB colours.
-uint32_t Distance(const uint8_t* a, const uint8_t* b);
 // Nearest of the 16 standard colours.
 uint8_t NearestStandardColour(const uint8_t* rgb);
