@@ -172,7 +172,9 @@ void BuildNearestTable(const uint8_t* colours, uint16_t count, uint8_t* table) {
         uint32_t best = 0xFFFFFFFF;
         for (uint16_t i = 0; i < count; ++i) {
             uint32_t d = 0;
-            for (uint8_t a = 0; a < 3; ++a) {
+            // The sum only grows: a colour is passed over once it reaches
+            // the best so far.
+            for (uint8_t a = 0; a < 3 && d < best; ++a) {
                 int16_t e = int16_t(want[a] - colours[i * 3 + a]);
                 d += uint32_t(e * e);
             }
