@@ -71,8 +71,9 @@ uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
     switch (kind) {
         case PaletteKind::Vga16:
         case PaletteKind::Vga256:
-            for (uint16_t i = 0; i < count * 3; ++i) out[i] = uint8_t(colours[i] >> 2);
-            return uint16_t(count * 3);
+            count = uint16_t(count * 3);
+            for (uint16_t i = 0; i < count; ++i) out[i] = uint8_t(colours[i] >> 2);
+            return count;
         case PaletteKind::Ega:
             for (uint8_t i = 0; i < 16; ++i) {
                 const uint8_t* c = colours + i * 3;
