@@ -100,9 +100,9 @@ __attribute__((noinline)) bool NeedsReduction(const PictureFormat& f, const Surf
 }
 
 Target TargetFor(const Surface& s) {
-    uint16_t count = uint16_t(1u << (s.bitsPerPixel * s.planes));
-    bool fixed = count <= 4 || (s.palette == PaletteKind::Ega && s.height == 200);
-    return Target{count, !fixed};
+    const uint8_t bits = uint8_t(s.bitsPerPixel * s.planes);
+    bool fixed = bits <= 2 || (s.palette == PaletteKind::Ega && s.height == 200);
+    return Target{uint16_t(1u << bits), !fixed};
 }
 
 uint16_t ChoiceWorkBytes(const PictureFormat& f, const Surface& s) {
