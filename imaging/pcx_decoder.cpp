@@ -373,7 +373,7 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
                header[16] + header[17] + header[18] > header[19] + header[20] + header[21];
     // Padding bits of the last byte of a plane are not part of the picture.
     const uint8_t lastBits = uint8_t((D.columns * f.bitsPerPixel) & 7);
-    D.lastMask = lastBits ? uint8_t(0xFF << (8 - lastBits)) : uint8_t(0xFF);
+    D.lastMask = uint8_t(0xFF << ((8 - lastBits) & 7));
 
     if (D.linePlanes > D.keptPlanes) __builtin_memset(D.line, 0, uint16_t(D.linePlanes * D.stride));
     Decoder& d = PictureDecoder;
