@@ -326,7 +326,8 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     D.xByte = uint16_t(xBits >> 3);
     D.firstBit = uint8_t(xBits & 7);
     D.columns = ColumnsRead(f, uint16_t(s.width - x));
-    const uint16_t rows = Smaller(f.height, s.height - y);
+    const uint16_t below = uint16_t(s.height - y);
+    const uint16_t rows = f.height < below ? f.height : below;
     D.keep = BytesKept(f, D.columns);
     D.reduce = NeedsReduction(f, s);
     D.native = !D.reduce && f.bitsPerPixel == s.bitsPerPixel &&
