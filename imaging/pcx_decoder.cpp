@@ -203,7 +203,8 @@ bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, 
 }
 
 __attribute__((noinline)) uint16_t ColumnsRead(const PictureFormat& f, uint16_t most) {
-    return Smaller(Smaller(f.width, most), uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
+    const uint16_t columns = f.width < most ? f.width : most;
+    return Smaller(columns, uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
 }
 
 __attribute__((noinline)) uint16_t BytesKept(const PictureFormat& f, uint16_t columns) {
