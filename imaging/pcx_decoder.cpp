@@ -208,7 +208,7 @@ __attribute__((noinline)) uint16_t ColumnsRead(const PictureFormat& f, uint16_t 
 }
 
 __attribute__((noinline)) uint16_t BytesKept(const PictureFormat& f, uint16_t columns) {
-    return uint16_t((uint32_t(columns) * f.bitsPerPixel + 7) / 8);
+    return uint16_t(uint16_t(columns * f.bitsPerPixel + 7) >> 3);
 }
 
 __attribute__((noinline)) uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {

@@ -77,7 +77,8 @@ bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, 
 // The pixels of a row that are read: the picture's, at most `most`, and
 // no more than its lines hold.
 uint16_t ColumnsRead(const PictureFormat& f, uint16_t most);
-// The bytes of each plane that hold `columns` pixels.
+// The bytes of each plane that hold `columns` pixels (under 8192, as
+// every screen row is).
 uint16_t BytesKept(const PictureFormat& f, uint16_t columns);
 // The stride for ReadRow: the whole line when every plane is kept, the
 // line holds little more than what is kept, and no planes of zeros follow
