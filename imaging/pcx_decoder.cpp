@@ -363,7 +363,7 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     D.indexes = D.out = nullptr;
     D.outBytes = 0;
     if (!D.native) {
-        D.outBytes = uint16_t((D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
+        D.outBytes = uint16_t(uint16_t(D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
         D.indexes = carve.Take(D.columns);
         D.out = s.bitsPerPixel == 8 ? D.indexes : carve.Take(uint16_t(D.outBytes * s.planes));
     }
