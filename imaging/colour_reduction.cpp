@@ -47,40 +47,50 @@ uint16_t ChooseBins(uint16_t* histogram, uint16_t wanted, uint16_t* chosen) {
     return count;
 }
 
-// Fills the histogram from the picture's first 800 x 600 pixels.
+// How the colour choice reads the picture, at fixed addresses (16-bit code
+// reaches them in fewer bytes than the stack).
+struct ChoiceLayout {
+    uint16_t columns, keep, stride;
+    uint8_t planes;
+    bool trueColour;
+};
+ChoiceLayout C;
+
+// Lays out C for the picture; the work bytes it needs besides the read
+// buffer, with `count` colours to choose.
+uint16_t LayOutChoice(const PictureFormat& f, uint16_t count) {
+    C.trueColour = IsTrueColour(f);
+    C.columns = ColumnsRead(f, kChoiceWidth);
+    C.keep = BytesKept(f, C.columns);
+    C.planes = C.trueColour ? 3 : f.planes;
+    C.stride = RowStride(f, C.planes, C.keep, false);
+    return uint16_t(kHistogramBytes + C.planes * C.stride + kExpandSlack +
+                    (C.trueColour ? 0 : C.columns) + count * 2);
+}
+
+// Fills the histogram from the picture's first 800 x 600 pixels, laid out
+// as C says.
 int16_t CountColours(int16_t handle, const PictureFormat& f, const uint8_t* source,
                      uint16_t* histogram, uint8_t* line, uint8_t* indexes, uint8_t* buffer,
-                     uint16_t bufferBytes, uint16_t columns, uint16_t keep, uint16_t stride) {
-    const bool trueColour = IsTrueColour(f);
+                     uint16_t bufferBytes) {
     const uint16_t rows = f.height < kChoiceHeight ? f.height : kChoiceHeight;
     __builtin_memset(histogram, 0, kHistogramBytes);
     Decoder& d = PictureDecoder;
-    StartDecoder(d, handle, buffer, bufferBytes, f.uncompressed);
+    StartDecoder(d, handle, buffer, bufferBytes);
+    d.uncompressed = f.uncompressed;
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, trueColour ? 3 : f.planes, keep, stride, line)) break;
-        if (!trueColour) UnpackIndexes(line, stride, f, columns, indexes);
-        for (uint16_t i = 0; i < columns; ++i) {
-            uint16_t bin;
-            if (trueColour) {
-                bin = Bin(line[i], line[stride + i], line[2 * stride + i]);
-            } else {
-                const uint8_t* c = source + indexes[i] * 3;
-                bin = Bin(c[0], c[1], c[2]);
-            }
+        if (!ReadRow(d, f, C.planes, C.keep, C.stride, line)) break;
+        if (!C.trueColour) UnpackIndexes(line, C.stride, f, C.columns, indexes);
+        for (uint16_t i = 0; i < C.columns; ++i) {
+            // A pixel's channels: a plane apart, or side by side in the palette.
+            const uint8_t* c = line + i;
+            uint16_t apart = C.stride;
+            if (!C.trueColour) c = source + indexes[i] * 3, apart = 1;
+            uint16_t bin = Bin(c[0], c[apart], c[2 * apart]);
             if (histogram[bin] != kNoCount) ++histogram[bin];
         }
     }
     return d.failed ? kDecodeDataEnded : kDecodeOk;
-}
-
-uint16_t ChoiceColumns(const PictureFormat& f) {
-    uint32_t columns = f.width < kChoiceWidth ? f.width : kChoiceWidth;
-    uint32_t held = uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel;
-    return uint16_t(columns < held ? columns : held);
-}
-
-__attribute__((noinline)) uint16_t ChoiceKeep(const PictureFormat& f) {
-    return uint16_t((uint32_t(ChoiceColumns(f)) * f.bitsPerPixel + 7) / 8);
 }
 
 }  // namespace
@@ -90,17 +100,15 @@ __attribute__((noinline)) bool NeedsReduction(const PictureFormat& f, const Surf
 }
 
 Target TargetFor(const Surface& s) {
-    uint16_t count = uint16_t(1u << (s.bitsPerPixel * s.planes));
-    bool fixed = count <= 4 || (s.palette == PaletteKind::Ega && s.height == 200);
-    return Target{count, !fixed};
+    const uint8_t bits = uint8_t(s.bitsPerPixel * s.planes);
+    bool fixed = bits <= 2 || (s.palette == PaletteKind::Ega && s.height == 200);
+    return Target{uint16_t(1u << bits), !fixed};
 }
 
 uint16_t ChoiceWorkBytes(const PictureFormat& f, const Surface& s) {
     Target t = TargetFor(s);
     if (!t.chosen) return 0;
-    uint8_t planes = IsTrueColour(f) ? 3 : f.planes;
-    return uint16_t(kHistogramBytes + planes * RowStride(f, planes, ChoiceKeep(f), false) +
-                    kExpandSlack + (IsTrueColour(f) ? 0 : ChoiceColumns(f)) + t.count * 2);
+    return LayOutChoice(f, t.count);
 }
 
 int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
@@ -113,30 +121,28 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
             colours[3] = colours[4] = colours[5] = 0xFF;  // black and white
         } else {
             const uint8_t* from = t.count == 4 ? kCgaFourColours : kStandardColours;
-            for (uint16_t i = 0; i < t.count * 3; ++i) colours[i] = from[i];
+            __builtin_memcpy(colours, from, uint16_t(t.count * 3));
         }
         return kDecodeOk;
     }
     if (workBytes < ChoiceWorkBytes(f, s) + kSmallestReadBuffer) return kDecodeNoRoom;
-    const uint16_t columns = ChoiceColumns(f), keep = ChoiceKeep(f);
-    const uint8_t planes = IsTrueColour(f) ? 3 : f.planes;
     workBytes &= 0xFFFE;  // keeps the histogram's words aligned
     uint16_t* histogram = reinterpret_cast<uint16_t*>(work + workBytes - kHistogramBytes);
-    const uint16_t stride = RowStride(f, planes, keep, false);
-    uint8_t* line = work + workBytes - kHistogramBytes - planes * stride - kExpandSlack;
-    uint8_t* indexes = IsTrueColour(f) ? line : line - columns;
-    uint16_t bufferBytes = uint16_t(indexes - work);
-    int16_t result = CountColours(handle, f, source, histogram, line, indexes, work, bufferBytes,
-                                  columns, keep, stride);
+    uint8_t* line = work + workBytes - kHistogramBytes - C.planes * C.stride - kExpandSlack;
+    uint8_t* indexes = C.trueColour ? line : line - C.columns;
+    int16_t result = CountColours(handle, f, source, histogram, line, indexes, work,
+                                  uint16_t(indexes - work));
     if (result != kDecodeOk) return result;
     uint16_t* chosen = reinterpret_cast<uint16_t*>(work);
     uint16_t count = ChooseBins(histogram, t.count, chosen);
-    for (uint16_t i = 0; i < count * 3; ++i) {
-        // The middle of the bin's 16 levels.
-        uint16_t bin = chosen[i / 3];
-        uint8_t shift = uint8_t(8 - i % 3 * 4);
-        uint8_t c = uint8_t(((bin >> shift) & 15) * 16 + 8);
-        colours[i] = s.palette == PaletteKind::Ega ? EgaLevel(c) : VgaLevel(c);
+    for (uint16_t k = 0; k < count; ++k) {
+        const uint16_t bin = chosen[k];
+        for (uint8_t shift = 12; shift != 0;) {
+            shift = uint8_t(shift - 4);
+            // The middle of the bin's 16 levels.
+            uint8_t c = uint8_t(((bin >> shift) & 15) * 16 + 8);
+            *colours++ = s.palette == PaletteKind::Ega ? EgaLevel(c) : VgaLevel(c);
+        }
     }
     return kDecodeOk;
 }
@@ -166,7 +172,9 @@ void BuildNearestTable(const uint8_t* colours, uint16_t count, uint8_t* table) {
         uint32_t best = 0xFFFFFFFF;
         for (uint16_t i = 0; i < count; ++i) {
             uint32_t d = 0;
-            for (uint8_t a = 0; a < 3; ++a) {
+            // The sum only grows: a colour is passed over once it reaches
+            // the best so far.
+            for (uint8_t a = 0; a < 3 && d < best; ++a) {
                 int16_t e = int16_t(want[a] - colours[i * 3 + a]);
                 d += uint32_t(e * e);
             }
@@ -186,19 +194,21 @@ void DitherRow(const SourceRow& row, uint16_t width, const uint8_t* colours,
     int16_t carry[3] = {0, 0, 0};
     int16_t* e = errors + 3;
     for (uint16_t i = 0; i < width; ++i, e += 3) {
-        uint8_t from[3];
+        uint8_t planes[3];
+        const uint8_t* from = planes;
         if (row.palette) {
-            const uint8_t* c = row.palette + row.first[i] * 3;
-            from[0] = c[0], from[1] = c[1], from[2] = c[2];
+            from = row.palette + row.first[i] * 3;
         } else {
-            from[0] = row.first[i], from[1] = row.green[i], from[2] = row.blue[i];
+            planes[0] = row.first[i], planes[1] = row.green[i], planes[2] = row.blue[i];
         }
         uint8_t v[3];
+        uint16_t bin = 0;
         for (uint8_t a = 0; a < 3; ++a) {
             int16_t want = int16_t(from[a] + e[a] + carry[a]);
             v[a] = uint8_t(want < 0 ? 0 : want > 255 ? 255 : want);
+            bin = uint16_t(bin << 4 | v[a] >> 4);
         }
-        uint8_t index = nearest[Bin(v[0], v[1], v[2])];
+        uint8_t index = nearest[bin];
         const uint8_t* shown = colours + index * 3;
         for (uint8_t a = 0; a < 3; ++a) {
             int16_t error = int16_t(v[a] - shown[a]);

@@ -17,6 +17,7 @@ constexpr int32_t kEndPaletteDistance = -int32_t(kEndPaletteBytes + 1);
 // ZSoft's CGA fields: byte 16 background << 4, byte 19 bit 6 palette, bit 5
 // intensity (bit 7 the colour burst, which the BIOS sets by mode).
 constexpr uint8_t kCgaPaletteBit = 0x40, kCgaIntensityBit = 0x20;
+constexpr uint8_t kEgaLevelBits[4] = {0x00, 0x08, 0x01, 0x09};
 
 __attribute__((noinline)) uint32_t Distance(const uint8_t* a, const uint8_t* b) {
     uint32_t sum = 0;
@@ -54,14 +55,15 @@ void SourceColours(const uint8_t* header, const PictureFormat& f, bool endPalett
                    uint8_t* colours) {
     if (f.bitsPerPixel == 8) {
         if (endPalette && f.version == kEndPaletteVersion) return;
-        for (uint16_t i = 0; i < 256 * 3; ++i) colours[i] = uint8_t(i / 3);
+        for (uint16_t i = 0; i < 256; ++i, colours += 3) colours[0] = colours[1] = colours[2] = uint8_t(i);
         return;
     }
     const uint8_t* from = header + kHeaderPalette;
     bool oneColour = true;
-    for (uint8_t i = 3; i < 48; ++i) oneColour = oneColour && from[i] == from[i % 3];
+    // Each triple as the one before it: all as the first.
+    for (uint8_t i = 3; i < 48; ++i) oneColour = oneColour && from[i] == from[i - 3];
     if (f.version == 3 || oneColour) from = kStandardColours;
-    for (uint8_t i = 0; i < 48; ++i) colours[i] = from[i];
+    __builtin_memcpy(colours, from, 48);
 }
 
 uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
@@ -69,8 +71,9 @@ uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
     switch (kind) {
         case PaletteKind::Vga16:
         case PaletteKind::Vga256:
-            for (uint16_t i = 0; i < count * 3; ++i) out[i] = uint8_t(colours[i] >> 2);
-            return uint16_t(count * 3);
+            count = uint16_t(count * 3);
+            for (uint16_t i = 0; i < count; ++i) out[i] = uint8_t(colours[i] >> 2);
+            return count;
         case PaletteKind::Ega:
             for (uint8_t i = 0; i < 16; ++i) {
                 const uint8_t* c = colours + i * 3;
@@ -80,10 +83,10 @@ uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
                     uint8_t n = NearestStandardColour(c);
                     v = uint8_t((n & 7) | (n & 8) << 1);
                 } else {
-                    // Bits 0-2 blue, green, red at 2/3; bits 3-5 at 1/3.
-                    uint8_t r = c[0] >> 6, g = c[1] >> 6, b = c[2] >> 6;
-                    v = uint8_t(b >> 1 | (g >> 1) << 1 | (r >> 1) << 2 | (b & 1) << 3 |
-                                (g & 1) << 4 | (r & 1) << 5);
+                    // Bits 0-2 blue, green, red at 2/3; bits 3-5 at 1/3:
+                    // a channel's 4 levels as its bits 0 and 3, red first.
+                    v = 0;
+                    for (uint8_t a = 0; a < 3; ++a) v = uint8_t(v << 1 | kEgaLevelBits[c[a] >> 6]);
                 }
                 out[i] = v;
             }
@@ -91,7 +94,11 @@ uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
             return 17;
         case PaletteKind::Cga4: {
             const uint8_t* h = header + kHeaderPalette;
-            if ((h[0] & 0x0F) == 0 && h[1] == 0 && h[2] == 0 && (h[3] & 0x1F) == 0) {
+            // Low nibble of byte 0, bytes 1 and 2, bits 0-4 of byte 3 all
+            // 0 (read as one little-endian double word).
+            uint32_t fields;
+            __builtin_memcpy(&fields, h, 4);
+            if ((fields & 0x1FFFFF0Fu) == 0) {
                 out[0] = (h[3] & kCgaPaletteBit) ? 1 : 0;
                 out[1] = uint8_t(h[0] >> 4 | ((h[3] & kCgaIntensityBit) ? 0x10 : 0));
                 return 2;

@@ -50,17 +50,18 @@ bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
     f.uncompressed = h[kEncodingOffset] == 0;
     // 65535 wide is 65536 pixels; keep the size in 16 bits, the clipping
     // never needs more.
-    f.width = uint16_t(xMax - xMin) == 0xFFFF ? 0xFFFF : uint16_t(xMax - xMin + 1);
-    f.height = uint16_t(yMax - yMin) == 0xFFFF ? 0xFFFF : uint16_t(yMax - yMin + 1);
+    f.width = uint16_t(xMax - xMin + 1);
+    f.height = uint16_t(yMax - yMin + 1);
+    if (f.width == 0) f.width = 0xFFFF;
+    if (f.height == 0) f.height = 0xFFFF;
     if (h[0] != kPcxMarker || xMin > xMax || yMin > yMax || f.bytesPerLine == 0) return false;
     return f.bitsPerPixel <= 8 && f.planes < 8 && (kPlaneCounts[f.bitsPerPixel] >> f.planes & 1);
 }
 
-__attribute__((noinline)) void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity,
-                  bool uncompressed) {
+__attribute__((noinline)) void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity) {
     // Reads report their size as a positive 16-bit count.
     if (capacity > 0x7FFF) capacity = 0x7FFF;
-    d = Decoder{handle, buffer, capacity, 0, 0, 0, 0, uncompressed, false, false};
+    d = Decoder{handle, buffer, capacity, 0, 0, 0, 0, false, false, false};
 }
 
 namespace {
@@ -201,6 +202,15 @@ bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, 
     return true;
 }
 
+__attribute__((noinline)) uint16_t ColumnsRead(const PictureFormat& f, uint16_t most) {
+    const uint16_t columns = f.width < most ? f.width : most;
+    return Smaller(columns, uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
+}
+
+__attribute__((noinline)) uint16_t BytesKept(const PictureFormat& f, uint16_t columns) {
+    return uint16_t(uint16_t(columns * f.bitsPerPixel + 7) >> 3);
+}
+
 __attribute__((noinline)) uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
     // Whole when that takes no more room than planes kept apart.
     uint16_t apart = uint16_t(keep + kExpandSlack);
@@ -211,32 +221,45 @@ void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f,
                    uint8_t* indexes) {
     const uint8_t bits = f.bitsPerPixel;
     const uint8_t mask = uint8_t((1u << bits) - 1);
+    const uint8_t indexBits = uint8_t(bits * f.planes);
+    // Pixel sizes divide 8: a byte's last pixel ends at shift 0.
+    uint8_t shift = uint8_t(8 - bits);
     for (uint16_t i = 0; i < count; ++i) {
-        uint16_t bit = uint16_t(i * bits);
-        uint8_t shift = uint8_t(8 - bits - (bit & 7));
+        const uint8_t* q = line;
         uint8_t index = 0;
-        for (uint8_t p = 0; p < f.planes; ++p)
-            index = uint8_t(index | ((line[p * stride + (bit >> 3)] >> shift) & mask) << (p * bits));
+        for (uint8_t place = 0; place < indexBits; place = uint8_t(place + bits), q += stride)
+            index = uint8_t(index | ((*q >> shift) & mask) << place);
         indexes[i] = index;
+        if (shift == 0) {
+            shift = 8;
+            ++line;
+        }
+        shift = uint8_t(shift - bits);
     }
 }
 
 namespace {
 
-// Packs indexes into the surface's pixels from pixel `first` of the output
-// on (earlier pixels 0): `stride` bytes a plane.
-void PackIndexes(const uint8_t* indexes, uint16_t count, uint16_t first, const Surface& s,
+// Packs indexes into the surface's pixels from bit `firstBit` of the output
+// on (earlier bits 0): `stride` bytes a plane.
+void PackIndexes(const uint8_t* indexes, uint16_t count, uint8_t firstBit, const Surface& s,
                  uint8_t* out, uint16_t stride) {
     const uint8_t bits = s.bitsPerPixel;
     const uint8_t mask = uint8_t((1u << bits) - 1);
+    const uint8_t indexBits = uint8_t(bits * s.planes);
     __builtin_memset(out, 0, uint16_t(stride * s.planes));
+    // Pixel sizes divide 8: a byte's last pixel ends at shift 0.
+    uint8_t shift = uint8_t(8 - bits - firstBit);
     for (uint16_t i = 0; i < count; ++i) {
-        uint16_t bit = uint16_t((first + i) * bits);
-        uint8_t shift = uint8_t(8 - bits - (bit & 7));
-        uint8_t index = indexes[i];
-        for (uint8_t p = 0; p < s.planes; ++p) {
-            out[p * stride + (bit >> 3)] |= uint8_t(((index >> (p * bits)) & mask) << shift);
+        uint8_t* q = out;
+        const uint8_t index = indexes[i];
+        for (uint8_t place = 0; place < indexBits; place = uint8_t(place + bits), q += stride)
+            *q = uint8_t(*q | ((index >> place) & mask) << shift);
+        if (shift == 0) {
+            shift = 8;
+            ++out;
         }
+        shift = uint8_t(shift - bits);
     }
 }
 
@@ -268,94 +291,121 @@ int16_t ReadPicture(int16_t handle, uint8_t* header, PictureFormat& f) {
     return kDecodeOk;
 }
 
-int16_t DrawPicture(int16_t handle, const Surface& s, uint16_t x, uint16_t y, uint8_t* work,
+namespace {
+
+// The picture being drawn, at fixed addresses, which 16-bit code reaches in
+// fewer bytes than the stack.
+struct Drawing {
+    SourceRow row;
+    uint8_t *line, *indexes, *out, *colours, *nearest;
+    int16_t* errors;
+    uint16_t columns, keep, stride, outBytes, xByte;
+    uint8_t firstBit, keptPlanes, linePlanes, lastMask;
+    bool reduce, native, invert;
+    Surface surface;
+};
+Drawing D;
+
+}  // namespace
+
+int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t y, uint8_t* work,
                     uint16_t workBytes) {
     if (workBytes < kPcxHeaderBytes) return kDecodeNoRoom;
+    D.surface = surface;
+    const Surface& s = D.surface;
     uint8_t* const header = work;
     // One drawing at a time: its format, work carver and decoder at fixed
-    // addresses, which 16-bit code reaches in fewer bytes than the stack.
+    // addresses too.
     PictureFormat& f = OpenedFormat;
     int16_t result = ReadPicture(handle, header, f);
     if (result != kDecodeOk) return result;
     if (x >= s.width || y >= s.height) return kDecodeOk;
 
-    const uint8_t perByte = uint8_t(8 / s.bitsPerPixel);
-    uint16_t columns = Smaller(Smaller(f.width, s.width - x),
-                               uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
-    const uint16_t rows = Smaller(f.height, s.height - y);
-    const uint16_t keep = uint16_t((uint32_t(columns) * f.bitsPerPixel + 7) / 8);
-    const bool reduce = NeedsReduction(f, s);
-    const bool native = !reduce && f.bitsPerPixel == s.bitsPerPixel &&
-                        (f.planes == s.planes || s.planes == 4) && x % perByte == 0;
+    // Screen pixels are 1, 2 or 8 bits: x's bit within its byte stays under
+    // 8 and x * bits under 16 bits (x is inside the screen).
+    const uint16_t xBits = uint16_t(x * s.bitsPerPixel);
+    D.xByte = uint16_t(xBits >> 3);
+    D.firstBit = uint8_t(xBits & 7);
+    D.columns = ColumnsRead(f, uint16_t(s.width - x));
+    const uint16_t below = uint16_t(s.height - y);
+    const uint16_t rows = f.height < below ? f.height : below;
+    D.keep = BytesKept(f, D.columns);
+    D.reduce = NeedsReduction(f, s);
+    D.native = !D.reduce && f.bitsPerPixel == s.bitsPerPixel &&
+               (f.planes == s.planes || s.planes == 4) && D.firstBit == 0;
     // True colour's fourth plane is alpha: dropped.
-    const uint8_t keptPlanes = IsTrueColour(f) ? 3 : f.planes;
-    const uint8_t linePlanes = native ? s.planes : keptPlanes;
+    D.keptPlanes = IsTrueColour(f) ? 3 : f.planes;
+    D.linePlanes = D.native ? s.planes : D.keptPlanes;
 
     static Carver carve;
     carve = Carver{work, uint16_t(workBytes & ~1u)};
-    uint8_t *colours = nullptr, *source = nullptr, *nearest = nullptr;
-    if (reduce) {
+    // The picture's own colours, the dithering's palette; what the colour
+    // tables are carved from is the work area, ours to write.
+    const uint8_t*& source = D.row.palette;
+    source = nullptr;
+    D.colours = D.nearest = nullptr;
+    D.errors = nullptr;
+    if (D.reduce) {
         // The colours first: choosing them decodes the picture once through
         // all the rest of the area.
-        colours = carve.Take(kPaletteTableBytes);
+        D.colours = carve.Take(kPaletteTableBytes);
         source = carve.Take(kPaletteTableBytes);
-        if (!colours || !source) return kDecodeNoRoom;
-        result = PictureColours(handle, header, f, s, source, colours, work, carve.left);
+        if (!D.colours || !source) return kDecodeNoRoom;
+        result = PictureColours(handle, header, f, s, const_cast<uint8_t*>(source), D.colours, work, carve.left);
         if (result != kDecodeOk) return result;
-        nearest = carve.Take(kColourBins);
-        if (nearest) BuildNearestTable(colours, TargetFor(s).count, nearest);
+        D.nearest = carve.Take(kColourBins);
+        if (D.nearest) BuildNearestTable(D.colours, TargetFor(s).count, D.nearest);
+        D.errors = reinterpret_cast<int16_t*>(carve.Take(uint16_t((D.columns + 2) * 6)));
+        if (D.errors) __builtin_memset(D.errors, 0, uint16_t((D.columns + 2) * 6));
     }
-    int16_t* errors = reduce ? reinterpret_cast<int16_t*>(carve.Take(uint16_t((columns + 2) * 6)))
-                             : nullptr;
-    if (errors) __builtin_memset(errors, 0, uint16_t((columns + 2) * 6));
-    const uint16_t stride = RowStride(f, keptPlanes, keep, linePlanes > keptPlanes);
-    uint8_t* line = carve.Take(uint16_t(linePlanes * stride + kExpandSlack));
-    uint8_t* indexes = nullptr;
-    uint8_t* out = nullptr;
-    uint16_t outBytes = 0;
-    if (!native) {
-        outBytes = uint16_t((x % perByte + columns + perByte - 1) / perByte);
-        indexes = carve.Take(columns);
-        out = s.bitsPerPixel == 8 ? indexes : carve.Take(uint16_t(outBytes * s.planes));
+    D.stride = RowStride(f, D.keptPlanes, D.keep, D.linePlanes > D.keptPlanes);
+    D.line = carve.Take(uint16_t(D.linePlanes * D.stride + kExpandSlack));
+    D.indexes = D.out = nullptr;
+    D.outBytes = 0;
+    if (!D.native) {
+        D.outBytes = uint16_t(uint16_t(D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
+        D.indexes = carve.Take(D.columns);
+        D.out = s.bitsPerPixel == 8 ? D.indexes : carve.Take(uint16_t(D.outBytes * s.planes));
     }
     if (carve.left < kSmallestReadBuffer) return kDecodeNoRoom;
 
     // Mono screens show 1 as white: a picture whose colour 0 is the bright
     // one is drawn inverted, so it looks as it should.
-    const bool invert = !reduce && s.bitsPerPixel * s.planes == 1 &&
-                        header[16] + header[17] + header[18] > header[19] + header[20] + header[21];
+    D.invert = !D.reduce && s.bitsPerPixel * s.planes == 1 &&
+               header[16] + header[17] + header[18] > header[19] + header[20] + header[21];
     // Padding bits of the last byte of a plane are not part of the picture.
-    const uint8_t lastBits = uint8_t((columns * f.bitsPerPixel) & 7);
-    const uint8_t lastMask = lastBits ? uint8_t(0xFF << (8 - lastBits)) : uint8_t(0xFF);
+    const uint8_t lastBits = uint8_t((D.columns * f.bitsPerPixel) & 7);
+    D.lastMask = uint8_t(0xFF << ((8 - lastBits) & 7));
 
-    if (linePlanes > keptPlanes) __builtin_memset(line, 0, uint16_t(linePlanes * stride));
+    if (D.linePlanes > D.keptPlanes) __builtin_memset(D.line, 0, uint16_t(D.linePlanes * D.stride));
     Decoder& d = PictureDecoder;
-    StartDecoder(d, handle, work, carve.left, f.uncompressed);
-    const SourceRow row{line, line + stride, line + 2 * stride, IsTrueColour(f) ? nullptr : source};
+    StartDecoder(d, handle, work, carve.left);
+    d.uncompressed = f.uncompressed;
+    D.row.first = D.line;
+    D.row.green = D.line + D.stride;
+    D.row.blue = D.line + 2 * D.stride;
+    if (IsTrueColour(f)) source = nullptr;
+    else D.row.first = D.indexes;
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, keptPlanes, keep, stride, line)) return kDecodeDataEnded;
-        if (native) {
-            for (uint8_t p = 0; p < keptPlanes; ++p) {
-                uint8_t* plane = line + p * stride;
-                if (invert)
-                    for (uint16_t i = 0; i < keep; ++i) plane[i] = uint8_t(~plane[i]);
-                plane[keep - 1] &= lastMask;
+        if (!ReadRow(d, f, D.keptPlanes, D.keep, D.stride, D.line)) return kDecodeDataEnded;
+        if (D.native) {
+            uint8_t* plane = D.line;
+            for (uint8_t p = 0; p < D.keptPlanes; ++p, plane += D.stride) {
+                if (D.invert)
+                    for (uint16_t i = 0; i < D.keep; ++i) plane[i] = uint8_t(~plane[i]);
+                plane[D.keep - 1] &= D.lastMask;
             }
-            PutScreenRow(uint16_t(y + r), uint16_t(x / perByte), line, keep, stride);
+            PutScreenRow(uint16_t(y + r), D.xByte, D.line, D.keep, D.stride);
             continue;
         }
-        if (reduce) {
-            if (!IsTrueColour(f)) UnpackIndexes(line, stride, f, columns, indexes);
-            SourceRow from = row;
-            if (!IsTrueColour(f)) from.first = indexes;
-            DitherRow(from, columns, colours, nearest, errors, indexes);
-        } else {
-            UnpackIndexes(line, stride, f, columns, indexes);
-            if (invert)
-                for (uint16_t i = 0; i < columns; ++i) indexes[i] ^= 1;
+        if (!IsTrueColour(f)) UnpackIndexes(D.line, D.stride, f, D.columns, D.indexes);
+        if (D.reduce) {
+            DitherRow(D.row, D.columns, D.colours, D.nearest, D.errors, D.indexes);
+        } else if (D.invert) {
+            for (uint16_t i = 0; i < D.columns; ++i) D.indexes[i] ^= 1;
         }
-        if (out != indexes) PackIndexes(indexes, columns, x % perByte, s, out, outBytes);
-        PutScreenRow(uint16_t(y + r), uint16_t(x / perByte), out, outBytes, outBytes);
+        if (D.out != D.indexes) PackIndexes(D.indexes, D.columns, D.firstBit, s, D.out, D.outBytes);
+        PutScreenRow(uint16_t(y + r), D.xByte, D.out, D.outBytes, D.outBytes);
     }
     return kDecodeOk;
 }

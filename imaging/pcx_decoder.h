@@ -58,8 +58,8 @@ struct Decoder {
     bool failed;  // a read failed
 };
 
-void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity,
-                  bool uncompressed);
+// A decoder of compressed data; set `uncompressed` after for raw bytes.
+void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity);
 // Decodes `count` bytes of the stream into `out`; returns how many came
 // before the data ended. `out` must have kExpandSlack bytes of room past
 // them: runs are stored four bytes at a time, and the part of a run that
@@ -74,6 +74,12 @@ uint16_t Expand(Decoder& d, uint8_t* out, uint16_t count);
 // bytes of room past the last plane.
 bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint16_t stride,
              uint8_t* line);
+// The pixels of a row that are read: the picture's, at most `most`, and
+// no more than its lines hold.
+uint16_t ColumnsRead(const PictureFormat& f, uint16_t most);
+// The bytes of each plane that hold `columns` pixels (under 8192, as
+// every screen row is).
+uint16_t BytesKept(const PictureFormat& f, uint16_t columns);
 // The stride for ReadRow: the whole line when every plane is kept, the
 // line holds little more than what is kept, and no planes of zeros follow
 // the picture's own.

@@ -33,7 +33,7 @@ void BeginDrawing(int16_t type, uint16_t page) {
     Target.planes = g.planes;
     Target.segment = uint16_t(g.segmentHigh << 8);
     Target.base = uint16_t(page * (g.pageSizeHigh << 8));
-    Target.pitch = uint16_t(g.width * g.bitsPerPixel / 8);
+    Target.pitch = uint16_t(uint16_t(g.width * g.bitsPerPixel) >> 3);
     // CGA: even rows in the first 8 KB, odd rows in the second; Hercules:
     // four banks of 8 KB, its page 1 the second 32 KB, at B800h.
     Target.interleave = g.model == MemoryModel::CgaInterleave ? 1 : 0;
