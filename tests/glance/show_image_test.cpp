@@ -300,6 +300,9 @@ bool DeepMode(uint8_t mode) {
 TEST_P(ShowImageShown, DrawnIntoItsPageAndShownAsTheFileHoldsIt) {
     const ShownCase& c = GetParam();
     config.adapter = c.adapter;
+    // Enter runs the whole picture: a 640x480 true-colour one in chosen
+    // colours takes about 190 million instructions.
+    config.instructionBudget = 400'000'000;
     if (c.et3000) config.tsengChip = testpc::TsengChip::Et3000;
     if (c.paradiseWithoutName) config.paradiseName = false;
     StartWithPicture(c.file);
