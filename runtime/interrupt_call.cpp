@@ -17,6 +17,12 @@ __attribute__((noinline)) Registers RegistersFor(uint16_t ax, uint16_t bx, uint1
     return regs;
 }
 
+[[gnu::noinline]] Registers InterruptAxBx(uint32_t numberAx, uint16_t bx) {
+    Registers regs = RegistersFor(uint16_t(numberAx), bx);
+    CallInterrupt(uint8_t(numberAx >> 16), regs);
+    return regs;
+}
+
 void SetVector(uint8_t number, FarAddress handler) {
     Registers regs = RegistersFor(HighLow(0x25, number), 0, 0, handler.offset);
     regs.ds = handler.segment;

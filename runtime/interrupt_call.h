@@ -6,13 +6,21 @@
 #include "hardware.h"
 #include "registers.h"
 
-Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0);
+
+// The frequent form, CX = DX = 0: the number and AX travel in one register,
+// so a call passes nothing on the stack.
+Registers InterruptAxBx(uint32_t numberAx, uint16_t bx);
+inline Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx = 0) {
+    return InterruptAxBx(uint32_t(number) << 16 | ax, bx);
+}
 
 // The same register image, for a call made elsewhere (the critical-error guard).
 Registers RegistersFor(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
 
 // A DOS function (INT 21h).
-inline Registers CallDos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+inline Registers CallDos(uint16_t ax, uint16_t bx = 0) { return Interrupt(0x21, ax, bx); }
+inline Registers CallDos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0) {
     return Interrupt(0x21, ax, bx, cx, dx);
 }
 
