@@ -13,6 +13,7 @@ struct ListPlace {
     uint16_t segment;
     uint16_t firstCell;
     uint16_t stride;
+    uint8_t normal, highlight;
 };
 
 __attribute__((noinline)) void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
@@ -29,11 +30,10 @@ __attribute__((noinline)) void StoreCell(uint16_t segment, uint16_t offset, uint
     }
 }
 
-void Draw(const ListEntry* first, const PickWindow& w, const ListPlace& place,
-          uint8_t normal, uint8_t highlight) {
+void Draw(const ListEntry* first, const PickWindow& w, const ListPlace& place) {
     for (uint16_t k = w.top; k <= w.bottom; ++k) {
         const ListEntry& entry = first[k - 1];
-        uint16_t attribute = uint16_t((k == w.selection ? highlight : normal) << 8);
+        uint16_t attribute = uint16_t((k == w.selection ? place.highlight : place.normal) << 8);
         uint16_t offset = uint16_t(place.firstCell + (k - w.top) * place.stride);
         for (uint16_t c = 0; c < entry.length; ++c, offset += 2)
             StoreCell(place.segment, offset, uint16_t(attribute | uint8_t(entry.text[c])));
@@ -60,8 +60,9 @@ void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& count
     place.firstCell = uint16_t((row - 1) * place.stride + 2 * (column - 1));
 
     PickWindow window = OpenPickWindow(uint16_t(countKey), uint16_t(visibleRows), uint16_t(selection));
-    uint8_t normal = uint8_t(normalAttribute), highlight = uint8_t(highlightAttribute);
-    Draw(first, window, place, normal, highlight);
+    place.normal = uint8_t(normalAttribute);
+    place.highlight = uint8_t(highlightAttribute);
+    Draw(first, window, place);
     for (;;) {
         uint16_t key = WaitForKey();
         const PickMove* move = FindPickMove(key);
@@ -70,6 +71,6 @@ void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& count
             selection = int16_t(window.selection);
             return;
         }
-        if (ApplyPickMove(window, *move)) Draw(first, window, place, normal, highlight);
+        if (ApplyPickMove(window, *move)) Draw(first, window, place);
     }
 }
