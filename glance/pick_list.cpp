@@ -16,7 +16,11 @@ struct ListPlace {
     uint8_t normal, highlight;
 };
 
-__attribute__((noinline)) void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
+// One list at a time: its place on the screen, read at fixed addresses.
+ListPlace place;
+
+__attribute__((noinline)) void StoreCell(uint16_t offset, uint16_t cell) {
+    uint16_t segment = place.segment;
     if (uint8_t(RetracePort) != 0) {
         while (InByte(RetracePort) & kRetraceBit) {
         }
@@ -30,13 +34,13 @@ __attribute__((noinline)) void StoreCell(uint16_t segment, uint16_t offset, uint
     }
 }
 
-void Draw(const ListEntry* first, const PickWindow& w, const ListPlace& place) {
+void Draw(const ListEntry* first, const PickWindow& w) {
     for (uint16_t k = w.top; k <= w.bottom; ++k) {
         const ListEntry& entry = first[k - 1];
         uint16_t attribute = uint16_t((k == w.selection ? place.highlight : place.normal) << 8);
         uint16_t offset = uint16_t(place.firstCell + (k - w.top) * place.stride);
         for (uint16_t c = 0; c < entry.length; ++c, offset += 2)
-            StoreCell(place.segment, offset, uint16_t(attribute | uint8_t(entry.text[c])));
+            StoreCell(offset, uint16_t(attribute | uint8_t(entry.text[c])));
     }
 }
 
@@ -54,7 +58,6 @@ void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& count
     if (VideoSegment == 0) DetectAdapter();
     VideoState video = ReadVideoState();
     uint16_t pageParagraphs = uint16_t(PeekWord(kBiosDataSegment, kBiosPageBytes) / 16);
-    ListPlace place;
     place.segment = uint16_t(VideoSegment + video.activePage * pageParagraphs);
     place.stride = uint16_t(2 * video.columns);
     place.firstCell = uint16_t((row - 1) * place.stride + 2 * (column - 1));
@@ -62,7 +65,7 @@ void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& count
     PickWindow window = OpenPickWindow(uint16_t(countKey), uint16_t(visibleRows), uint16_t(selection));
     place.normal = uint8_t(normalAttribute);
     place.highlight = uint8_t(highlightAttribute);
-    Draw(first, window, place);
+    Draw(first, window);
     for (;;) {
         uint16_t key = WaitForKey();
         const PickMove* move = FindPickMove(key);
@@ -71,6 +74,6 @@ void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& count
             selection = int16_t(window.selection);
             return;
         }
-        if (ApplyPickMove(window, *move)) Draw(first, window, place);
+        if (ApplyPickMove(window, *move)) Draw(first, window);
     }
 }
