@@ -18,6 +18,7 @@ struct ListPlace {
 
 // One list at a time: its place on the screen, read at fixed addresses.
 ListPlace place;
+PickWindow window;
 
 __attribute__((noinline)) void StoreCell(uint16_t offset, uint16_t cell) {
     uint16_t segment = place.segment;
@@ -34,7 +35,8 @@ __attribute__((noinline)) void StoreCell(uint16_t offset, uint16_t cell) {
     }
 }
 
-void Draw(const ListEntry* first, const PickWindow& w) {
+void Draw(const ListEntry* first) {
+    const PickWindow& w = window;
     for (uint16_t k = w.top; k <= w.bottom; ++k) {
         const ListEntry& entry = first[k - 1];
         uint16_t attribute = uint16_t((k == w.selection ? place.highlight : place.normal) << 8);
@@ -62,10 +64,10 @@ void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& count
     place.stride = uint16_t(2 * video.columns);
     place.firstCell = uint16_t((row - 1) * place.stride + 2 * (column - 1));
 
-    PickWindow window = OpenPickWindow(uint16_t(countKey), uint16_t(visibleRows), uint16_t(selection));
+    window = OpenPickWindow(uint16_t(countKey), uint16_t(visibleRows), uint16_t(selection));
     place.normal = uint8_t(normalAttribute);
     place.highlight = uint8_t(highlightAttribute);
-    Draw(first, window);
+    Draw(first);
     for (;;) {
         uint16_t key = WaitForKey();
         const PickMove* move = FindPickMove(key);
@@ -74,6 +76,6 @@ void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& count
             selection = int16_t(window.selection);
             return;
         }
-        if (ApplyPickMove(window, *move)) Draw(first, window);
+        if (ApplyPickMove(window, *move)) Draw(first);
     }
 }
