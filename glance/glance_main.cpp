@@ -81,27 +81,15 @@ struct CursorPlace {
     uint8_t row, column;  // from 1
 };
 
-uint8_t ActivePageNumber() {
-    Registers regs;
-    regs.ax = 0x0F00;
-    CallInterrupt(0x10, regs);
-    return regs.bh();
-}
+uint8_t ActivePageNumber() { return BiosCall(0x10, 0x0F00).bh(); }
 
 __attribute__((always_inline)) inline CursorPlace ReadCursor() {
-    Registers regs;
-    regs.ax = 0x0300;
-    regs.bx = HighLow(ActivePageNumber(), 0);
-    CallInterrupt(0x10, regs);
+    const Registers& regs = BiosCall(0x10, 0x0300, HighLow(ActivePageNumber(), 0));
     return CursorPlace{uint8_t(regs.dh() + 1), uint8_t(regs.dl() + 1)};
 }
 
 __attribute__((noinline)) void PlaceCursor(uint8_t page, CursorPlace at) {
-    Registers regs;
-    regs.ax = 0x0200;
-    regs.bx = HighLow(page, 0);
-    regs.dx = HighLow(uint8_t(at.row - 1), uint8_t(at.column - 1));
-    CallInterrupt(0x10, regs);
+    BiosCall(0x10, 0x0200, HighLow(page, 0), HighLow(uint8_t(at.row - 1), uint8_t(at.column - 1)));
 }
 
 STARTUP_ONLY void ComposeBanner(TextView keyName) {
@@ -126,16 +114,9 @@ struct TextGeometry {
 
 // The rows an EGA or VGA shows (25 on the older adapters) and the columns.
 TextGeometry ReadGeometry() {
-    Registers regs;
-    regs.ax = 0x1200;
-    regs.bx = 0x0010;
-    CallInterrupt(0x10, regs);
     uint8_t rows = 25;
-    if (regs.bl() != 0x10) rows = uint8_t(PeekByte(0x40, 0x84) + 1);
-    regs = Registers{};
-    regs.ax = 0x0F00;
-    CallInterrupt(0x10, regs);
-    return TextGeometry{rows, regs.ah()};
+    if (BiosCall(0x10, 0x1200, 0x0010).bl() != 0x10) rows = uint8_t(PeekByte(0x40, 0x84) + 1);
+    return TextGeometry{rows, BiosCall(0x10, 0x0F00).ah()};
 }
 
 // The active page's cells: where they start and how many bytes they take,
@@ -172,11 +153,8 @@ void CopyScreen(ScreenArea area, bool save) {
 
 // Blanks the whole active page and homes its cursor.
 void ClearScreen(TextGeometry geometry, uint8_t page) {
-    Registers regs;
-    regs.ax = 0x0600;
-    regs.bx = HighLow(kBlankAttribute, 0);
-    regs.dx = HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1));
-    CallInterrupt(0x10, regs);
+    BiosCall(0x10, 0x0600, HighLow(kBlankAttribute, 0),
+             HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1)));
     PlaceCursor(page, CursorPlace{1, 1});
 }
 }  // namespace

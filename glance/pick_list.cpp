@@ -3,6 +3,7 @@
 #include "adapter.h"
 #include "bios_video.h"
 #include "hardware.h"
+#include "interrupt_call.h"
 #include "key_codes.h"
 #include "pick_window.h"
 
@@ -46,12 +47,7 @@ void Draw(const ListEntry* first) {
     }
 }
 
-uint16_t WaitForKey() {
-    Registers regs;
-    regs.ax = 0x0000;
-    CallInterrupt(0x16, regs);
-    return regs.ax;
-}
+uint16_t WaitForKey() { return BiosCall(0x16, 0x0000).ax; }
 }  // namespace
 
 void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& countKey,

@@ -3,6 +3,7 @@
 #include "adapter.h"
 #include "critical_error_guard.h"
 #include "hardware.h"
+#include "interrupt_call.h"
 #include "key_codes.h"
 #include "picker_layout.h"
 #include "screen.h"
@@ -52,19 +53,14 @@ void TakeFoundName(ListEntry& entry) {
 }
 
 void SetCursor(int16_t row, int16_t column) {
-    Registers regs;
-    regs.ax = 0x0F00;
-    CallInterrupt(0x10, regs);
+    // The page (BH) and the rest as function 0Fh left them.
+    Registers& regs = BiosCall(0x10, 0x0F00);
     regs.ax = 0x0200;
     regs.dx = uint16_t(((row - 1) << 8) | (column - 1));
     CallInterrupt(0x10, regs);
 }
 
-void WaitForKey() {
-    Registers regs;
-    regs.ax = 0x0000;
-    CallInterrupt(0x16, regs);
-}
+void WaitForKey() { BiosCall(0x16, 0x0000); }
 
 // An empty directory or a failed search: a one-line frame, then any key.
 void ShowNoFiles(const PickerColours& colours) {

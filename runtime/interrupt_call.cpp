@@ -23,6 +23,17 @@ __attribute__((noinline)) Registers RegistersFor(uint16_t ax, uint16_t bx, uint1
     return regs;
 }
 
+Registers BiosImage;
+
+[[gnu::noinline]] Registers& BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx) {
+    BiosImage = Registers{};
+    BiosImage.ax = uint16_t(numberAx);
+    BiosImage.bx = bx;
+    BiosImage.dx = dx;
+    CallInterrupt(uint8_t(numberAx >> 16), BiosImage);
+    return BiosImage;
+}
+
 void SetVector(uint8_t number, FarAddress handler) {
     Registers regs = RegistersFor(HighLow(0x25, number), 0, 0, handler.offset);
     regs.ds = handler.segment;

@@ -24,6 +24,15 @@ inline Registers CallDos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0)
     return Interrupt(0x21, ax, bx, cx, dx);
 }
 
+// A BIOS call made in one fixed image: AX, BX and DX as given, every other
+// register 0 (DS and ES too). The image stays as the call left it until the
+// next one, so a caller may read it or change a field and call again.
+extern Registers BiosImage;
+Registers& BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx);
+inline Registers& BiosCall(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
+    return BiosCallIn(uint32_t(number) << 16 | ax, bx, dx);
+}
+
 // Points an interrupt vector at a handler through DOS (function 25h).
 void SetVector(uint8_t number, FarAddress handler);
 
