@@ -20,31 +20,30 @@ char patternZ[ListEntry::kCapacity + 1];
 
 uint16_t Near(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
 
-// Sets the search's transfer area and starts it; false when nothing matched.
-bool FindFirst(CriticalErrorGuard& guard, TextView pattern) {
-    Registers regs;
-    regs.ax = 0x1A00;
-    regs.dx = Near(searchArea);
-    regs.ds = DataSegment();
-    guard.Dos(regs);
-    if (guard.CriticalErrorMet()) return false;
-    uint16_t n = pattern.length < ListEntry::kCapacity ? pattern.length : ListEntry::kCapacity;
-    for (uint16_t i = 0; i < n; ++i) patternZ[i] = pattern[i];
-    patternZ[n] = 0;
+// A search call in the fixed image: DS the program's segment, ES and the
+// registers not given 0.
+// CX rides in the high half of the first word, so three registers carry all.
+__attribute__((noinline)) bool SearchDos(CriticalErrorGuard& guard, uint32_t cxAx, uint16_t dx = 0) {
+    Registers& regs = CallImage;
     regs = Registers{};
-    regs.ax = 0x4E00;
-    regs.cx = kFileAttributes;
-    regs.dx = Near(patternZ);
+    regs.ax = uint16_t(cxAx);
+    regs.cx = uint16_t(cxAx >> 16);
+    regs.dx = dx;
     regs.ds = DataSegment();
     return guard.Dos(regs);
 }
 
-bool FindNext(CriticalErrorGuard& guard) {
-    Registers regs;
-    regs.ax = 0x4F00;
-    regs.ds = DataSegment();
-    return guard.Dos(regs);
+// Sets the search's transfer area and starts it; false when nothing matched.
+bool FindFirst(CriticalErrorGuard& guard, TextView pattern) {
+    SearchDos(guard, 0x1A00, Near(searchArea));
+    if (guard.CriticalErrorMet()) return false;
+    uint16_t n = pattern.length < ListEntry::kCapacity ? pattern.length : ListEntry::kCapacity;
+    for (uint16_t i = 0; i < n; ++i) patternZ[i] = pattern[i];
+    patternZ[n] = 0;
+    return SearchDos(guard, uint32_t(kFileAttributes) << 16 | 0x4E00, Near(patternZ));
 }
+
+bool FindNext(CriticalErrorGuard& guard) { return SearchDos(guard, 0x4F00); }
 
 void TakeFoundName(ListEntry& entry) {
     const char* found = reinterpret_cast<const char*>(searchArea + kDtaName);

@@ -23,15 +23,15 @@ __attribute__((noinline)) Registers RegistersFor(uint16_t ax, uint16_t bx, uint1
     return regs;
 }
 
-Registers BiosImage;
+Registers CallImage;
 
 [[gnu::noinline]] Registers& BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx) {
-    BiosImage = Registers{};
-    BiosImage.ax = uint16_t(numberAx);
-    BiosImage.bx = bx;
-    BiosImage.dx = dx;
-    CallInterrupt(uint8_t(numberAx >> 16), BiosImage);
-    return BiosImage;
+    CallImage = Registers{};
+    CallImage.ax = uint16_t(numberAx);
+    CallImage.bx = bx;
+    CallImage.dx = dx;
+    CallInterrupt(uint8_t(numberAx >> 16), CallImage);
+    return CallImage;
 }
 
 void SetVector(uint8_t number, FarAddress handler) {

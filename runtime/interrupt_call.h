@@ -27,7 +27,7 @@ inline Registers CallDos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0)
 // A BIOS call made in one fixed image: AX, BX and DX as given, every other
 // register 0 (DS and ES too). The image stays as the call left it until the
 // next one, so a caller may read it or change a field and call again.
-extern Registers BiosImage;
+extern Registers CallImage;
 Registers& BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx);
 inline Registers& BiosCall(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
     return BiosCallIn(uint32_t(number) << 16 | ax, bx, dx);
