@@ -148,7 +148,7 @@ void CopyScreen(ScreenArea area, bool save) {
     uint16_t first = area.bytes < kScreenBytes ? area.bytes : kScreenBytes;
     Exchange(save, area.offset, ScreenBuffer, 0, first / 2);
     Exchange(save, uint16_t(area.offset + first), DataSegment(),
-             uint16_t(reinterpret_cast<uintptr_t>(KitWorkArea.parts.rowsBeyond)), uint16_t((area.bytes - first) / 2));
+             uint16_t(reinterpret_cast<uintptr_t>(KitWorkArea.parts.rowsBeyond)), uint16_t(area.bytes - first) / 2);
 }
 
 // Blanks the whole active page and homes its cursor.
