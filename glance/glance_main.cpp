@@ -136,10 +136,13 @@ __attribute__((noinline)) ScreenArea ActivePageArea(TextGeometry geometry) {
 
 // Copies words between the screen and a store, out (save) or back.
 __attribute__((always_inline)) inline void Exchange(bool save, uint16_t screenOffset, uint16_t storeSegment, uint16_t storeOffset, uint16_t words) {
-    if (save)
-        FarCopyWords(storeSegment, storeOffset, ScreenSegment, screenOffset, words);
-    else
-        FarCopyWords(ScreenSegment, screenOffset, storeSegment, storeOffset, words);
+    uint16_t toSegment = ScreenSegment, toOffset = screenOffset;
+    uint16_t fromSegment = storeSegment, fromOffset = storeOffset;
+    if (save) {
+        toSegment = storeSegment, toOffset = storeOffset;
+        fromSegment = ScreenSegment, fromOffset = screenOffset;
+    }
+    FarCopyWords(toSegment, toOffset, fromSegment, fromOffset, words);
 }
 
 // The page's first 4,000 bytes go to the screen buffer, the rest to the
