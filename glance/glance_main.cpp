@@ -149,9 +149,14 @@ __attribute__((always_inline)) inline void Exchange(bool save, uint16_t screenOf
 // work area's last bytes.
 void CopyScreen(ScreenArea area, bool save) {
     uint16_t first = area.bytes < kScreenBytes ? area.bytes : kScreenBytes;
-    Exchange(save, area.offset, ScreenBuffer, 0, first / 2);
-    Exchange(save, uint16_t(area.offset + first), DataSegment(),
-             uint16_t(reinterpret_cast<uintptr_t>(KitWorkArea.parts.rowsBeyond)), uint16_t(area.bytes - first) / 2);
+    uint16_t screenOffset = area.offset, storeSegment = ScreenBuffer, storeOffset = 0, bytes = first;
+    for (uint8_t part = 0; part < 2; ++part) {
+        Exchange(save, screenOffset, storeSegment, storeOffset, bytes / 2);
+        screenOffset = uint16_t(area.offset + first);
+        storeSegment = DataSegment();
+        storeOffset = uint16_t(reinterpret_cast<uintptr_t>(KitWorkArea.parts.rowsBeyond));
+        bytes = uint16_t(area.bytes - first);
+    }
 }
 
 // Blanks the whole active page and homes its cursor.
