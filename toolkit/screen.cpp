@@ -117,7 +117,10 @@ struct PageTarget {
     uint8_t page;
 };
 
-PageTarget OpenPage(int16_t page, int16_t attribute) {
+// The page the current call writes to, at a fixed place: short addresses.
+PageTarget target;
+
+void OpenPage(int16_t page, int16_t attribute) {
     if (VideoSegment == 0) DetectAdapter();
     VideoState state = ReadVideoState();
     uint8_t number = uint8_t(page) == kActivePageByte ? state.activePage : uint8_t(page);
@@ -125,17 +128,17 @@ PageTarget OpenPage(int16_t page, int16_t attribute) {
     uint16_t segment = uint16_t(VideoSegment + pageStart / 16);
     uint16_t writable = WritablePageBytes(PageBytes(), uint16_t(TextRows()), state.columns, pageStart);
     uint8_t low = uint8_t(attribute);
-    return PageTarget{CellWriter{segment, 0, low, low == kKeepAttributeByte, RetracePort},
-                      uint16_t(state.columns * 2), state.columns, writable, number};
+    target = PageTarget{CellWriter{segment, 0, low, low == kKeepAttributeByte, RetracePort},
+                        uint16_t(state.columns * 2), state.columns, writable, number};
 }
 
-uint16_t CellOffset(const PageTarget& target, int16_t row, int16_t column) {
+uint16_t CellOffset(int16_t row, int16_t column) {
     return uint16_t((row - 1) * target.rowBytes + (column - 1) * 2);
 }
 }  // namespace
 
 void PrintAtCursor(TextView text, int16_t attribute, int16_t page) {
-    PageTarget target = OpenPage(page, attribute);
+    OpenPage(page, attribute);
     Registers regs = Interrupt(0x10, 0x0300, HighLow(target.page, 0));
     int32_t start = int32_t(regs.dh()) * target.rowBytes + regs.dl() * 2;
     target.writer.offset = uint16_t(start);
@@ -157,12 +160,12 @@ void PrintAt(TextView text, int16_t row, int16_t column, int16_t attribute) {
 
 void DrawFrame(int16_t top, int16_t left, int16_t bottom, int16_t right,
                int16_t style, int16_t attribute, int16_t page) {
-    PageTarget target = OpenPage(page, attribute);
+    OpenPage(page, attribute);
     if (!RectangleOnPage(top, left, bottom, right, 3, target.columns, target.pageBytes)) return;
     FrameCharacters frame = FrameStyle(style);
     uint16_t inner = uint16_t(right - left - 1);
     CellWriter& at = target.writer;
-    at.offset = CellOffset(target, top, left);
+    at.offset = CellOffset(top, left);
     // Row by row: the top edge, the two sides of each inner row, the bottom
     // edge; the inside is left as it is.
     for (int16_t row = top; row <= bottom; ++row) {
@@ -181,11 +184,11 @@ void DrawFrame(int16_t top, int16_t left, int16_t bottom, int16_t right,
 
 void FillWindow(int16_t top, int16_t left, int16_t bottom, int16_t right,
                 int16_t attribute, int16_t page) {
-    PageTarget target = OpenPage(page, attribute);
+    OpenPage(page, attribute);
     if (!RectangleOnPage(top, left, bottom, right, 1, target.columns, target.pageBytes)) return;
     uint16_t width = uint16_t(right - left + 1);
     for (int16_t row = top; row <= bottom; ++row) {
-        target.writer.offset = CellOffset(target, row, left);
+        target.writer.offset = CellOffset(row, left);
         PutRepeated(target.writer, kBlank, width);
     }
 }
