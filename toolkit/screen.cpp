@@ -26,6 +26,19 @@ struct CellWriter {
     uint16_t port;  // status port to wait on before each cell, 0 for none
 };
 
+// The page's geometry and a writer at its first cell, for the routines
+// that follow DetectAdapter.
+struct PageTarget {
+    CellWriter writer;
+    uint16_t rowBytes;
+    uint16_t columns;
+    uint16_t pageBytes;
+    uint8_t page;
+};
+
+// The page the current call writes to, at a fixed place: short addresses.
+PageTarget target;
+
 uint16_t PageBytes() { return PeekWord(kBiosDataSegment, kBiosPageBytes); }
 
 // EGA and VGA keep the rows of the text mode in the BIOS data (read with the
@@ -44,7 +57,8 @@ void WaitForRetrace(uint16_t port) {
     }
 }
 
-void PutCell(CellWriter& at, uint8_t character) {
+void PutCell(uint8_t character) {
+    CellWriter& at = target.writer;
     if (at.port) WaitForRetrace(at.port);
     if (at.keepAttribute)
         PokeByte(at.segment, at.offset, character);
@@ -83,9 +97,10 @@ void PutCell(CellWriter& at, uint8_t character) {
     } while (--count != 0);
 }
 
-void PutText(CellWriter& at, const char* text, uint16_t count) {
+void PutText(const char* text, uint16_t count) {
+    CellWriter& at = target.writer;
     if (at.port) {
-        for (uint16_t i = 0; i < count; ++i) PutCell(at, uint8_t(text[i]));
+        for (uint16_t i = 0; i < count; ++i) PutCell(uint8_t(text[i]));
         return;
     }
     if (at.keepAttribute)
@@ -95,9 +110,10 @@ void PutText(CellWriter& at, const char* text, uint16_t count) {
     at.offset = uint16_t(at.offset + count * 2);
 }
 
-void PutRepeated(CellWriter& at, uint8_t character, uint16_t count) {
+void PutRepeated(uint8_t character, uint16_t count) {
+    CellWriter& at = target.writer;
     if (at.port) {
-        for (uint16_t i = 0; i < count; ++i) PutCell(at, character);
+        for (uint16_t i = 0; i < count; ++i) PutCell(character);
         return;
     }
     if (at.keepAttribute)
@@ -106,19 +122,6 @@ void PutRepeated(CellWriter& at, uint8_t character, uint16_t count) {
         FarFillWords(at.segment, at.offset, HighLow(at.attribute, character), count);
     at.offset = uint16_t(at.offset + count * 2);
 }
-
-// The page's geometry and a writer at its first cell, for the routines
-// that follow DetectAdapter.
-struct PageTarget {
-    CellWriter writer;
-    uint16_t rowBytes;
-    uint16_t columns;
-    uint16_t pageBytes;
-    uint8_t page;
-};
-
-// The page the current call writes to, at a fixed place: short addresses.
-PageTarget target;
 
 void OpenPage(int16_t page, int16_t attribute) {
     if (VideoSegment == 0) DetectAdapter();
@@ -142,7 +145,7 @@ void PrintAtCursor(TextView text, int16_t attribute, int16_t page) {
     Registers regs = Interrupt(0x10, 0x0300, HighLow(target.page, 0));
     int32_t start = int32_t(regs.dh()) * target.rowBytes + regs.dl() * 2;
     target.writer.offset = uint16_t(start);
-    PutText(target.writer, text.text, CellsOnPage(start, text.length, target.pageBytes));
+    PutText(text.text, CellsOnPage(start, text.length, target.pageBytes));
 }
 
 void PrintAt(TextView text, int16_t row, int16_t column, int16_t attribute) {
@@ -154,8 +157,8 @@ void PrintAt(TextView text, int16_t row, int16_t column, int16_t attribute) {
     int32_t start = (int32_t(row) - 1) * kPrintAtRowBytes + (int32_t(column) - 1) * 2;
     uint16_t writable = WritablePageBytes(PageBytes(), uint16_t(TextRows()), kPrintAtRowBytes / 2, 0);
     uint16_t count = CellsOnPage(start, text.length, writable);
-    CellWriter at{printAtSegment, uint16_t(start), uint8_t(attribute), false, printAtPort};
-    PutText(at, text.text, count);
+    target.writer = CellWriter{printAtSegment, uint16_t(start), uint8_t(attribute), false, printAtPort};
+    PutText(text.text, count);
 }
 
 void DrawFrame(int16_t top, int16_t left, int16_t bottom, int16_t right,
@@ -172,12 +175,12 @@ void DrawFrame(int16_t top, int16_t left, int16_t bottom, int16_t right,
         uint8_t first = frame.vertical, last = frame.vertical;
         if (row == top) first = frame.topLeft, last = frame.topRight;
         if (row == bottom) first = frame.bottomLeft, last = frame.bottomRight;
-        PutCell(at, first);
+        PutCell(first);
         if (row == top || row == bottom)
-            PutRepeated(at, frame.horizontal, inner);
+            PutRepeated(frame.horizontal, inner);
         else
             at.offset = uint16_t(at.offset + inner * 2);
-        PutCell(at, last);
+        PutCell(last);
         at.offset = uint16_t(at.offset + target.rowBytes - (inner + 2) * 2);
     }
 }
@@ -189,7 +192,7 @@ void FillWindow(int16_t top, int16_t left, int16_t bottom, int16_t right,
     uint16_t width = uint16_t(right - left + 1);
     for (int16_t row = top; row <= bottom; ++row) {
         target.writer.offset = CellOffset(row, left);
-        PutRepeated(target.writer, kBlank, width);
+        PutRepeated(kBlank, width);
     }
 }
 
