@@ -45,9 +45,9 @@ bool FindFirst(CriticalErrorGuard& guard, TextView pattern) {
 
 bool FindNext(CriticalErrorGuard& guard) { return SearchDos(guard, 0x4F00); }
 
+// Into an entry already 12 blanks long: the name's end stays blank.
 void TakeFoundName(ListEntry& entry) {
     const char* found = reinterpret_cast<const char*>(searchArea + kDtaName);
-    entry.Fill(' ', kPickerNameWidth);
     for (uint16_t i = 0; i < kPickerNameWidth && found[i] != 0; ++i) entry.text[i] = found[i];
 }
 

@@ -17,6 +17,6 @@ void FilePicker(ListEntry& name, int16_t& key, ListEntry* listing, uint16_t list
 uint16_t CountFiles(TextView pattern);
 
 // Fills listing[1] .. listing[count] in directory order with names padded
-// to 12 characters; listing[0] holds the pattern. Stops early when the
-// search ends or meets a critical error.
+// to 12 characters; listing[0] holds the pattern, the others come 12 blanks
+// long. Stops early when the search ends or meets a critical error.
 void ReadFileNames(ListEntry* listing, uint16_t count);
