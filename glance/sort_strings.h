@@ -40,7 +40,8 @@ void SortStrings(Entry* first, int16_t count, int16_t direction) {
     Range range{0, int16_t(count - 1)};
     for (;;) {
         int16_t lo = range.lo, hi = range.hi;
-        int16_t pivot = int16_t((lo + hi) / 2);
+        // Both ends are never negative: an unsigned halving needs no division.
+        int16_t pivot = int16_t(uint16_t(lo + hi) / 2);
         int16_t i = lo, j = hi;
         while (i <= j) {
             while (Before(first[i], first[pivot], direction)) ++i;
