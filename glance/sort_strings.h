@@ -36,7 +36,7 @@ void SortStrings(Entry* first, int16_t count, int16_t direction) {
     using namespace sort_detail;
     if (count <= 0) return;
     Range pending[kStackDepth];
-    int depth = 0;
+    uint16_t depth = 0;
     Range range{0, int16_t(count - 1)};
     for (;;) {
         int16_t lo = range.lo, hi = range.hi;
