@@ -70,8 +70,9 @@ void PutCell(uint8_t character) {
 
 // The loops of PutText and PutRepeated on their own, so that every value
 // stays in a register, and tested at the bottom: nine instructions a cell.
-[[gnu::noinline]] void StoreCells(uint16_t segment, uint16_t offset, const char* text,
-                                  const char* end, uint16_t high) {
+// Each starts at the writer's cell and leaves its offset for the caller.
+[[gnu::noinline]] void StoreCells(const char* text, const char* end, uint16_t high) {
+    uint16_t segment = target.writer.segment, offset = target.writer.offset;
     if (text == end) return;
     do {
         PokeWord(segment, offset, uint16_t(high | uint8_t(*text)));
@@ -79,8 +80,8 @@ void PutCell(uint8_t character) {
     } while (++text != end);
 }
 
-[[gnu::noinline]] void StoreCharacters(uint16_t segment, uint16_t offset, const char* text,
-                                       const char* end) {
+[[gnu::noinline]] void StoreCharacters(const char* text, const char* end) {
+    uint16_t segment = target.writer.segment, offset = target.writer.offset;
     if (text == end) return;
     do {
         PokeByte(segment, offset, uint8_t(*text));
@@ -88,8 +89,8 @@ void PutCell(uint8_t character) {
     } while (++text != end);
 }
 
-[[gnu::noinline]] void StoreCharacter(uint16_t segment, uint16_t offset, uint8_t character,
-                                      uint16_t count) {
+[[gnu::noinline]] void StoreCharacter(uint8_t character, uint16_t count) {
+    uint16_t segment = target.writer.segment, offset = target.writer.offset;
     if (count == 0) return;
     do {
         PokeByte(segment, offset, character);
@@ -104,9 +105,9 @@ void PutText(const char* text, uint16_t count) {
         return;
     }
     if (at.keepAttribute)
-        StoreCharacters(at.segment, at.offset, text, text + count);
+        StoreCharacters(text, text + count);
     else
-        StoreCells(at.segment, at.offset, text, text + count, uint16_t(at.attribute << 8));
+        StoreCells(text, text + count, uint16_t(at.attribute << 8));
     at.offset = uint16_t(at.offset + count * 2);
 }
 
@@ -117,7 +118,7 @@ void PutRepeated(uint8_t character, uint16_t count) {
         return;
     }
     if (at.keepAttribute)
-        StoreCharacter(at.segment, at.offset, character, count);
+        StoreCharacter(character, count);
     else
         FarFillWords(at.segment, at.offset, HighLow(at.attribute, character), count);
     at.offset = uint16_t(at.offset + count * 2);
