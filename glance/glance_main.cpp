@@ -130,7 +130,8 @@ __attribute__((noinline)) ScreenArea ActivePageArea(TextGeometry geometry) {
     if (offset >= kTextMemoryBytes) offset = 0;
     uint16_t bytes = uint16_t(geometry.rows * geometry.columns * 2);
     if (bytes > kScreenBytes + kRowsBeyondBytes) bytes = kScreenBytes + kRowsBeyondBytes;
-    if (bytes > kTextMemoryBytes - offset) bytes = uint16_t(kTextMemoryBytes - offset);
+    uint16_t room = uint16_t(kTextMemoryBytes - offset);  // offset is below 32 KiB here
+    if (bytes > room) bytes = room;
     return ScreenArea{offset, bytes};
 }
 
