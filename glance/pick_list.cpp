@@ -38,10 +38,11 @@ __attribute__((noinline)) void StoreCell(uint16_t offset, uint16_t cell) {
 
 void Draw(const ListEntry* first) {
     const PickWindow& w = window;
-    for (uint16_t k = w.top; k <= w.bottom; ++k) {
+    uint16_t rowCell = place.firstCell;
+    for (uint16_t k = w.top; k <= w.bottom; ++k, rowCell = uint16_t(rowCell + place.stride)) {
         const ListEntry& entry = first[k - 1];
         uint16_t attribute = uint16_t((k == w.selection ? place.highlight : place.normal) << 8);
-        uint16_t offset = uint16_t(place.firstCell + (k - w.top) * place.stride);
+        uint16_t offset = rowCell;
         for (uint16_t c = 0; c < entry.length; ++c, offset += 2)
             StoreCell(offset, uint16_t(attribute | uint8_t(entry.text[c])));
     }
