@@ -39,8 +39,9 @@ __attribute__((noinline)) void StoreCell(uint16_t offset, uint16_t cell) {
 void Draw(const ListEntry* first) {
     const PickWindow& w = window;
     uint16_t rowCell = place.firstCell;
-    for (uint16_t k = w.top; k <= w.bottom; ++k, rowCell = uint16_t(rowCell + place.stride)) {
-        const ListEntry& entry = first[k - 1];
+    const ListEntry* row = first + (w.top - 1);
+    for (uint16_t k = w.top; k <= w.bottom; ++k, ++row, rowCell = uint16_t(rowCell + place.stride)) {
+        const ListEntry& entry = *row;
         uint16_t attribute = uint16_t((k == w.selection ? place.highlight : place.normal) << 8);
         uint16_t offset = rowCell;
         for (uint16_t c = 0; c < entry.length; ++c, offset += 2)
