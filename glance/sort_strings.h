@@ -20,11 +20,18 @@ bool Before(const Entry& a, const Entry& b, int16_t direction) {
     return direction == 0 ? order < 0 : order > 0;
 }
 
+// Byte by byte in one loop: shorter than three whole copies through a
+// temporary. Entries are plain bytes (trivially copyable).
 template <typename Entry>
 void Exchange(Entry& a, Entry& b) {
-    Entry held = a;
-    a = b;
-    b = held;
+    static_assert(__is_trivially_copyable(Entry));
+    unsigned char* x = reinterpret_cast<unsigned char*>(&a);
+    unsigned char* y = reinterpret_cast<unsigned char*>(&b);
+    for (uint16_t n = 0; n < sizeof(Entry); ++n) {
+        unsigned char held = x[n];
+        x[n] = y[n];
+        y[n] = held;
+    }
 }
 }  // namespace sort_detail
 
