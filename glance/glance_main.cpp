@@ -178,7 +178,7 @@ extern "C" void PopupBody() {
     }
     SetTypeAheadAside();
     // Nothing of the start-up code laid over the work area outlives it.
-    __builtin_memset(__setup_start, 0, uint16_t(__setup_end - __setup_start));
+    __builtin_memset(__setup_start, 0, uint16_t(NearOffset(__setup_end) - NearOffset(__setup_start)));
     TextGeometry geometry = ReadGeometry();
     ScreenArea area = ActivePageArea(geometry);
     uint8_t page = ActivePageNumber();
