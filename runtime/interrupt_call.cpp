@@ -1,11 +1,11 @@
 #include "interrupt_call.h"
 
-__attribute__((noinline)) Registers RegistersFor(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+__attribute__((noinline)) Registers RegistersForPairs(uint32_t bxAx, uint32_t dxCx) {
     Registers regs;
-    regs.ax = ax;
-    regs.bx = bx;
-    regs.cx = cx;
-    regs.dx = dx;
+    regs.ax = uint16_t(bxAx);
+    regs.bx = uint16_t(bxAx >> 16);
+    regs.cx = uint16_t(dxCx);
+    regs.dx = uint16_t(dxCx >> 16);
     regs.ds = regs.es = DataSegment();
     return regs;
 }

@@ -16,7 +16,11 @@ inline Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx = 0) {
 }
 
 // The same register image, for a call made elsewhere (the critical-error guard).
-Registers RegistersFor(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+// AX and BX, CX and DX paired in two registers: nothing goes on the stack.
+Registers RegistersForPairs(uint32_t bxAx, uint32_t dxCx);
+inline Registers RegistersFor(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    return RegistersForPairs(uint32_t(bx) << 16 | ax, uint32_t(dx) << 16 | cx);
+}
 
 // A DOS function (INT 21h).
 inline Registers CallDos(uint16_t ax, uint16_t bx = 0) { return Interrupt(0x21, ax, bx); }
