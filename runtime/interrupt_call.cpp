@@ -11,8 +11,8 @@ __attribute__((noinline)) Registers RegistersForPairs(uint32_t bxAx, uint32_t dx
 }
 
 // Out of line: copied into its callers it costs more than the call.
-[[gnu::noinline]] Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-    Registers regs = RegistersFor(ax, bx, cx, dx);
+[[gnu::noinline]] Registers InterruptPairs(uint8_t number, uint32_t bxAx, uint32_t dxCx) {
+    Registers regs = RegistersForPairs(bxAx, dxCx);
     CallInterrupt(number, regs);
     return regs;
 }

@@ -6,7 +6,12 @@
 #include "hardware.h"
 #include "registers.h"
 
-Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0);
+// AX with BX and CX with DX go paired in two registers, so that a call
+// passes at most one word on the stack.
+Registers InterruptPairs(uint8_t number, uint32_t bxAx, uint32_t dxCx);
+inline Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0) {
+    return InterruptPairs(number, uint32_t(bx) << 16 | ax, uint32_t(dx) << 16 | cx);
+}
 
 // The frequent form, CX = DX = 0: the number and AX travel in one register,
 // so a call passes nothing on the stack.
@@ -15,8 +20,8 @@ inline Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx = 0) {
     return InterruptAxBx(uint32_t(number) << 16 | ax, bx);
 }
 
-// The same register image, for a call made elsewhere (the critical-error guard).
-// AX and BX, CX and DX paired in two registers: nothing goes on the stack.
+// The same register image, for a call made elsewhere (the critical-error
+// guard); the pairs as above, nothing on the stack.
 Registers RegistersForPairs(uint32_t bxAx, uint32_t dxCx);
 inline Registers RegistersFor(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     return RegistersForPairs(uint32_t(bx) << 16 | ax, uint32_t(dx) << 16 | cx);
