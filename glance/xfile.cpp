@@ -71,35 +71,35 @@ void ShowNoFiles(const PickerColours& colours) {
 }
 }  // namespace
 
-uint16_t CountFiles(TextView pattern) {
+// One walk for both uses, so that the search is set up in one place.
+__attribute__((noinline)) uint16_t WalkFiles(ListEntry* listing, uint16_t take) {
     CriticalErrorGuard guard;
-    if (!FindFirst(guard, pattern)) return 0;
-    uint16_t count = 1;
-    while (count < 0xFFFF && FindNext(guard)) ++count;
-    return guard.CriticalErrorMet() ? 0 : count;
-}
-
-__attribute__((always_inline)) inline void ReadFileNames(ListEntry* listing, uint16_t count) {
-    if (count == 0) return;
-    CriticalErrorGuard guard;
-    if (!FindFirst(guard, listing[0].View())) return;
-    for (uint16_t next = 1;;) {
-        if (listing[next].length < kPickerNameWidth) return;
-        TakeFoundName(listing[next]);
-        if (++next > count || !FindNext(guard)) return;
+    if (!FindFirst(guard, listing[0].View())) return 0;
+    uint16_t n = 1;
+    for (;;) {
+        if (take != 0) {
+            if (listing[n].length < kPickerNameWidth) break;
+            TakeFoundName(listing[n]);
+            if (n >= take) break;
+        } else if (n == 0xFFFF) {
+            break;
+        }
+        if (!FindNext(guard)) break;
+        ++n;
     }
+    return guard.CriticalErrorMet() ? 0 : n;
 }
 
 // Called, not copied into the pop-up body: measured, the copy there costs
 // 240 bytes.
 __attribute__((noinline)) void FilePicker(ListEntry& name, int16_t& key, ListEntry* listing, uint16_t listingEntries) {
     PickerColours colours = PickerColoursFor(DetectAdapter());
-    uint16_t found = CountFiles(Literal("*.*"));
+    listing[0].Assign(Literal("*.*"));
+    uint16_t found = WalkFiles(listing, 0);
     uint16_t room = uint16_t(listingEntries - 1);
     uint16_t count = found < room ? found : room;
     for (uint16_t k = 1; k <= count; ++k) listing[k].Fill(' ', kPickerNameWidth);
-    listing[0].Assign(Literal("*.*"));
-    ReadFileNames(listing, count);
+    if (count != 0) WalkFiles(listing, count);
     if (count == 0) {
         ShowNoFiles(colours);
         name.Clear();

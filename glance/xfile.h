@@ -12,11 +12,9 @@
 // listing's room are left out.
 void FilePicker(ListEntry& name, int16_t& key, ListEntry* listing, uint16_t listingEntries);
 
-// Number of files matching pattern (hidden, system, read-only and archive
-// files; no directories, no volume label); 0 on any failure.
-uint16_t CountFiles(TextView pattern);
-
-// Fills listing[1] .. listing[count] in directory order with names padded
-// to 12 characters; listing[0] holds the pattern, the others come 12 blanks
-// long. Stops early when the search ends or meets a critical error.
-void ReadFileNames(ListEntry* listing, uint16_t count);
+// With take 0: the number of files matching listing[0] (hidden, system,
+// read-only and archive files; no directories, no volume label), 0 on any
+// failure. Otherwise fills listing[1] .. listing[take], each 12 blanks long
+// before, in directory order with names padded to 12 characters; stops
+// early when the search ends or meets a critical error.
+uint16_t WalkFiles(ListEntry* listing, uint16_t take);
