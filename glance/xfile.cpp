@@ -16,7 +16,7 @@ constexpr uint16_t kDtaName = 0x1E;
 constexpr int16_t kDoubleLine = 2;
 
 uint8_t searchArea[43];
-char patternZ[ListEntry::kCapacity + 1];
+constexpr char kAllFiles[] = "*.*";  // with its NUL, as DOS takes it
 
 uint16_t Near(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
 
@@ -34,13 +34,10 @@ __attribute__((noinline)) bool SearchDos(CriticalErrorGuard& guard, uint32_t cxA
 }
 
 // Sets the search's transfer area and starts it; false when nothing matched.
-bool FindFirst(CriticalErrorGuard& guard, TextView pattern) {
+bool FindFirst(CriticalErrorGuard& guard) {
     SearchDos(guard, 0x1A00, Near(searchArea));
     if (guard.CriticalErrorMet()) return false;
-    uint16_t n = pattern.length < ListEntry::kCapacity ? pattern.length : ListEntry::kCapacity;
-    for (uint16_t i = 0; i < n; ++i) patternZ[i] = pattern[i];
-    patternZ[n] = 0;
-    return SearchDos(guard, uint32_t(kFileAttributes) << 16 | 0x4E00, Near(patternZ));
+    return SearchDos(guard, uint32_t(kFileAttributes) << 16 | 0x4E00, Near(kAllFiles));
 }
 
 bool FindNext(CriticalErrorGuard& guard) { return SearchDos(guard, 0x4F00); }
@@ -74,7 +71,7 @@ void ShowNoFiles(const PickerColours& colours) {
 // One walk for both uses, so that the search is set up in one place.
 __attribute__((noinline)) uint16_t WalkFiles(ListEntry* listing, uint16_t take) {
     CriticalErrorGuard guard;
-    if (!FindFirst(guard, listing[0].View())) return 0;
+    if (!FindFirst(guard)) return 0;
     uint16_t n = 1;
     for (;;) {
         if (take != 0) {
@@ -94,7 +91,6 @@ __attribute__((noinline)) uint16_t WalkFiles(ListEntry* listing, uint16_t take) 
 // 240 bytes.
 __attribute__((noinline)) void FilePicker(ListEntry& name, int16_t& key, ListEntry* listing, uint16_t listingEntries) {
     PickerColours colours = PickerColoursFor(DetectAdapter());
-    listing[0].Assign(Literal("*.*"));
     uint16_t found = WalkFiles(listing, 0);
     uint16_t room = uint16_t(listingEntries - 1);
     uint16_t count = found < room ? found : room;
