@@ -77,19 +77,17 @@ uint16_t ScreenSegment;
 ListEntry chosenName;
 int16_t closingKey;
 
-struct CursorPlace {
-    uint8_t row, column;  // from 1
-};
 
 uint8_t ActivePageNumber() { return BiosCall(0x10, 0x0F00).bh(); }
 
-__attribute__((always_inline)) inline CursorPlace ReadCursor() {
-    const Registers& regs = BiosCall(0x10, 0x0300, HighLow(ActivePageNumber(), 0));
-    return CursorPlace{uint8_t(regs.dh() + 1), uint8_t(regs.dl() + 1)};
+// The active page's cursor as the BIOS gives it: row in the high byte,
+// column in the low, from 0.
+__attribute__((always_inline)) inline uint16_t ReadCursor() {
+    return BiosCall(0x10, 0x0300, HighLow(ActivePageNumber(), 0)).dx;
 }
 
-__attribute__((noinline)) void PlaceCursor(uint8_t page, CursorPlace at) {
-    BiosCall(0x10, 0x0200, HighLow(page, 0), HighLow(uint8_t(at.row - 1), uint8_t(at.column - 1)));
+__attribute__((noinline)) void PlaceCursor(uint8_t page, uint16_t rowColumn) {
+    BiosCall(0x10, 0x0200, HighLow(page, 0), rowColumn);
 }
 
 STARTUP_ONLY void ComposeBanner(TextView keyName) {
@@ -164,7 +162,7 @@ void CopyScreen(ScreenArea area, bool save) {
 void ClearScreen(TextGeometry geometry, uint8_t page) {
     BiosCall(0x10, 0x0600, HighLow(kBlankAttribute, 0),
              HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1)));
-    PlaceCursor(page, CursorPlace{1, 1});
+    PlaceCursor(page, 0);
 }
 }  // namespace
 
@@ -183,7 +181,7 @@ extern "C" void PopupBody() {
     ScreenArea area = ActivePageArea(geometry);
     uint8_t page = ActivePageNumber();
     CopyScreen(area, true);
-    CursorPlace cursor = ReadCursor();
+    uint16_t cursor = ReadCursor();
     ClearScreen(geometry, page);
     FilePicker(chosenName, closingKey, KitWorkArea.parts.listing, kListingEntries);
     if (closingKey != kEscape) {
@@ -214,9 +212,9 @@ extern "C" STARTUP_ONLY int ProgramMain() {
     const HotKeyChoice& key = ChooseHotKey(CommandTail());
     ComposeBanner(key.name);
 
-    CursorPlace cursor = ReadCursor();
+    uint16_t cursor = ReadCursor();
     WriteHandle(1, Literal("\r\n"));
-    PrintAt(Banner.View(), cursor.row, cursor.column, kBannerAttribute);
+    PrintAt(Banner.View(), uint8_t((cursor >> 8) + 1), uint8_t(cursor + 1), kBannerAttribute);
     WriteHandle(1, Literal("\r\n"));
 
     Registers buffer = CallDos(0x4800, kScreenBufferParagraphs);
