@@ -123,7 +123,7 @@ struct ScreenArea {
     uint16_t offset, bytes;
 };
 
-__attribute__((noinline)) ScreenArea ActivePageArea(TextGeometry geometry) {
+ScreenArea ActivePageArea(TextGeometry geometry) {
     uint16_t offset = PeekWord(0x40, 0x4E);
     if (offset >= kTextMemoryBytes) offset = 0;
     uint16_t bytes = uint16_t(geometry.rows * geometry.columns * 2);
