@@ -6,10 +6,9 @@
 #include "interrupt_call.h"
 #include "key_codes.h"
 #include "pick_window.h"
+#include "screen.h"
 
 namespace {
-constexpr uint8_t kRetraceBit = 0x01;
-
 struct ListPlace {
     uint16_t segment;
     uint16_t firstCell;
@@ -21,31 +20,14 @@ struct ListPlace {
 ListPlace place;
 PickWindow window;
 
-__attribute__((noinline)) void StoreCell(uint16_t offset, uint16_t cell) {
-    uint16_t segment = place.segment;
-    if (uint8_t(RetracePort) != 0) {
-        while (InByte(RetracePort) & kRetraceBit) {
-        }
-        DisableInterrupts();
-        while (!(InByte(RetracePort) & kRetraceBit)) {
-        }
-        PokeWord(segment, offset, cell);
-        EnableInterrupts();
-    } else {
-        PokeWord(segment, offset, cell);
-    }
-}
-
 void Draw(const ListEntry* first) {
     const PickWindow& w = window;
     uint16_t rowCell = place.firstCell;
     const ListEntry* row = first + (w.top - 1);
     for (uint16_t k = w.top; k <= w.bottom; ++k, ++row, rowCell = uint16_t(rowCell + place.stride)) {
         const ListEntry& entry = *row;
-        uint16_t attribute = uint16_t((k == w.selection ? place.highlight : place.normal) << 8);
-        uint16_t offset = rowCell;
-        for (uint16_t c = 0; c < entry.length; ++c, offset += 2)
-            StoreCell(offset, uint16_t(attribute | uint8_t(entry.text[c])));
+        AimCells(place.segment, rowCell, k == w.selection ? place.highlight : place.normal);
+        PutCells(entry.text, entry.length);
     }
 }
 

@@ -206,3 +206,9 @@ void GetScreenState(int16_t& mode, int16_t& page, int16_t& pageBytes,
     pageBytes = int16_t(PageBytes());
     rows = TextRows();
 }
+
+void AimCells(uint16_t segment, uint16_t offset, uint8_t attribute) {
+    target.writer = CellWriter{segment, offset, attribute, false, RetracePort};
+}
+
+void PutCells(const char* text, uint16_t count) { PutText(text, count); }
