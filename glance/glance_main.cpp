@@ -209,7 +209,10 @@ extern "C" STARTUP_ONLY int ProgramMain() {
     shrink.es = OwnPsp;
     CallInterrupt(0x21, shrink);
 
-    const HotKeyChoice& key = ChooseHotKey(CommandTail());
+    // The tail is read once, into memory the pop-up uses only later (the
+    // rows beyond lie 16,002 bytes into the work area, far past the start-up
+    // code laid at its start).
+    const HotKeyChoice& key = ChooseHotKey(CommandTailInto(reinterpret_cast<char*>(KitWorkArea.parts.rowsBeyond)));
     ComposeBanner(key.name);
 
     uint16_t cursor = ReadCursor();
