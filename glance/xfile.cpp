@@ -15,7 +15,11 @@ constexpr uint16_t kFileAttributes = 0x27;  // read-only, hidden, system, archiv
 constexpr uint16_t kDtaName = 0x1E;
 constexpr int16_t kDoubleLine = 2;
 
-uint8_t searchArea[43];
+// The search's transfer area lives on the stack of the walk that uses it:
+// no resident bytes for it between pop-ups.
+struct SearchArea {
+    uint8_t bytes[43];
+};
 constexpr char kAllFiles[] = "*.*";  // with its NUL, as DOS takes it
 
 uint16_t Near(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
@@ -34,8 +38,8 @@ __attribute__((noinline)) bool SearchDos(CriticalErrorGuard& guard, uint32_t cxA
 }
 
 // Sets the search's transfer area and starts it; false when nothing matched.
-bool FindFirst(CriticalErrorGuard& guard) {
-    SearchDos(guard, 0x1A00, Near(searchArea));
+bool FindFirst(CriticalErrorGuard& guard, SearchArea& area) {
+    SearchDos(guard, 0x1A00, Near(area.bytes));
     if (guard.CriticalErrorMet()) return false;
     return SearchDos(guard, uint32_t(kFileAttributes) << 16 | 0x4E00, Near(kAllFiles));
 }
@@ -43,8 +47,8 @@ bool FindFirst(CriticalErrorGuard& guard) {
 bool FindNext(CriticalErrorGuard& guard) { return SearchDos(guard, 0x4F00); }
 
 // Into an entry already 12 blanks long: the name's end stays blank.
-void TakeFoundName(ListEntry& entry) {
-    const char* found = reinterpret_cast<const char*>(searchArea + kDtaName);
+void TakeFoundName(ListEntry& entry, const SearchArea& area) {
+    const char* found = reinterpret_cast<const char*>(area.bytes + kDtaName);
     for (uint16_t i = 0; i < kPickerNameWidth && found[i] != 0; ++i) entry.text[i] = found[i];
 }
 
@@ -71,12 +75,13 @@ void ShowNoFiles(const PickerColours& colours) {
 // One walk for both uses, so that the search is set up in one place.
 __attribute__((noinline)) uint16_t WalkFiles(ListEntry* listing, uint16_t take) {
     CriticalErrorGuard guard;
-    if (!FindFirst(guard)) return 0;
+    SearchArea area;
+    if (!FindFirst(guard, area)) return 0;
     uint16_t n = 1;
     for (;;) {
         if (take != 0) {
             if (listing[n].length < kPickerNameWidth) break;
-            TakeFoundName(listing[n]);
+            TakeFoundName(listing[n], area);
             if (n >= take) break;
         } else if (n == 0xFFFF) {
             break;
