@@ -28,13 +28,8 @@ uint16_t Near(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); 
 // registers not given 0.
 // CX rides in the high half of the first word, so three registers carry all.
 __attribute__((noinline)) bool SearchDos(CriticalErrorGuard& guard, uint32_t cxAx, uint16_t dx = 0) {
-    Registers& regs = CallImage;
-    regs = Registers{};
-    regs.ax = uint16_t(cxAx);
-    regs.cx = uint16_t(cxAx >> 16);
-    regs.dx = dx;
-    regs.ds = DataSegment();
-    return guard.Dos(regs);
+    CallImage = Registers{.ax = uint16_t(cxAx), .cx = uint16_t(cxAx >> 16), .dx = dx, .ds = DataSegment()};
+    return guard.Dos(CallImage);
 }
 
 // Sets the search's transfer area and starts it; false when nothing matched.

@@ -1,13 +1,9 @@
 #include "interrupt_call.h"
 
 __attribute__((noinline)) Registers RegistersForPairs(uint32_t bxAx, uint32_t dxCx) {
-    Registers regs;
-    regs.ax = uint16_t(bxAx);
-    regs.bx = uint16_t(bxAx >> 16);
-    regs.cx = uint16_t(dxCx);
-    regs.dx = uint16_t(dxCx >> 16);
-    regs.ds = regs.es = DataSegment();
-    return regs;
+    uint16_t segment = DataSegment();
+    return Registers{.ax = uint16_t(bxAx), .bx = uint16_t(bxAx >> 16), .cx = uint16_t(dxCx),
+                     .dx = uint16_t(dxCx >> 16), .ds = segment, .es = segment};
 }
 
 // Out of line: copied into its callers it costs more than the call.
@@ -26,10 +22,7 @@ __attribute__((noinline)) Registers RegistersForPairs(uint32_t bxAx, uint32_t dx
 Registers CallImage;
 
 [[gnu::noinline]] Registers& BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx) {
-    CallImage = Registers{};
-    CallImage.ax = uint16_t(numberAx);
-    CallImage.bx = bx;
-    CallImage.dx = dx;
+    CallImage = Registers{.ax = uint16_t(numberAx), .bx = bx, .dx = dx};
     CallInterrupt(uint8_t(numberAx >> 16), CallImage);
     return CallImage;
 }
