@@ -146,7 +146,10 @@ __attribute__((always_inline)) inline void Exchange(bool save, uint16_t screenOf
 
 // The page's first 4,000 bytes go to the screen buffer, the rest to the
 // work area's last bytes.
-void CopyScreen(ScreenArea area, bool save) {
+// The active page's area for the whole pop-up, at a fixed place.
+ScreenArea area;
+
+void CopyScreen(bool save) {
     uint16_t first = area.bytes < kScreenBytes ? area.bytes : kScreenBytes;
     uint16_t screenOffset = area.offset, storeSegment = ScreenBuffer, storeOffset = 0, bytes = first;
     for (uint8_t part = 0; part < 2; ++part) {
@@ -178,9 +181,9 @@ extern "C" void PopupBody() {
     // Nothing of the start-up code laid over the work area outlives it.
     __builtin_memset(__setup_start, 0, uint16_t(NearOffset(__setup_end) - NearOffset(__setup_start)));
     TextGeometry geometry = ReadGeometry();
-    ScreenArea area = ActivePageArea(geometry);
+    area = ActivePageArea(geometry);
     uint8_t page = ActivePageNumber();
-    CopyScreen(area, true);
+    CopyScreen(true);
     uint16_t cursor = ReadCursor();
     ClearScreen(geometry, page);
     FilePicker(chosenName, closingKey, KitWorkArea.parts.listing, kListingEntries);
@@ -190,7 +193,7 @@ extern "C" void PopupBody() {
     // The picture may have changed the mode and with it the rows.
     geometry = ReadGeometry();
     ClearScreen(geometry, page);
-    CopyScreen(area, false);
+    CopyScreen(false);
     PlaceCursor(ActivePageNumber(), cursor);
     PutTypeAheadBack();
     PopDown();
