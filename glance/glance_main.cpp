@@ -146,8 +146,9 @@ __attribute__((always_inline)) inline void Exchange(bool save, uint16_t screenOf
 
 // The page's first 4,000 bytes go to the screen buffer, the rest to the
 // work area's last bytes.
-// The active page's area for the whole pop-up, at a fixed place.
+// The active page's area and number for the whole pop-up, at fixed places.
 ScreenArea area;
+uint8_t page;
 
 void CopyScreen(bool save) {
     uint16_t first = area.bytes < kScreenBytes ? area.bytes : kScreenBytes;
@@ -162,7 +163,7 @@ void CopyScreen(bool save) {
 }
 
 // Blanks the whole active page and homes its cursor.
-void ClearScreen(TextGeometry geometry, uint8_t page) {
+void ClearScreen(TextGeometry geometry) {
     BiosCall(0x10, 0x0600, HighLow(kBlankAttribute, 0),
              HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1)));
     PlaceCursor(page, 0);
@@ -182,17 +183,17 @@ extern "C" void PopupBody() {
     __builtin_memset(__setup_start, 0, uint16_t(NearOffset(__setup_end) - NearOffset(__setup_start)));
     TextGeometry geometry = ReadGeometry();
     area = ActivePageArea(geometry);
-    uint8_t page = ActivePageNumber();
+    page = ActivePageNumber();
     CopyScreen(true);
     uint16_t cursor = ReadCursor();
-    ClearScreen(geometry, page);
+    ClearScreen(geometry);
     FilePicker(chosenName, closingKey, KitWorkArea.parts.listing, kListingEntries);
     if (closingKey != kEscape) {
         ShowImage(chosenName.View(), PaletteBuffer, KitWorkArea.words);
     }
     // The picture may have changed the mode and with it the rows.
     geometry = ReadGeometry();
-    ClearScreen(geometry, page);
+    ClearScreen(geometry);
     CopyScreen(false);
     PlaceCursor(ActivePageNumber(), cursor);
     PutTypeAheadBack();
