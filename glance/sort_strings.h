@@ -66,7 +66,7 @@ void SortStrings(Entry* first, int16_t count, int16_t direction) {
         bool left = lo < j, right = i < hi;
         if (left && right) {
             Range smaller{lo, j}, larger{i, hi};
-            if (j - lo > hi - i) {
+            if (int16_t(j - lo) > int16_t(hi - i)) {
                 smaller = {i, hi};
                 larger = {lo, j};
             }
