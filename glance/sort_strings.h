@@ -16,8 +16,11 @@ inline constexpr int kStackDepth = 20;
 
 template <typename Entry>
 bool Before(const Entry& a, const Entry& b, int16_t direction) {
-    int16_t order = CompareStrings(a.View(), b.View());
-    return direction == 0 ? order < 0 : order > 0;
+    // Descending is ascending with the two swapped.
+    const Entry* first = &a;
+    const Entry* second = &b;
+    if (direction != 0) first = &b, second = &a;
+    return CompareStrings(first->View(), second->View()) < 0;
 }
 
 // Byte by byte in one loop: shorter than three whole copies through a
