@@ -125,7 +125,7 @@ void PutRepeated(uint8_t character, uint16_t count) {
 }
 
 void OpenPage(int16_t page, int16_t attribute) {
-    if (VideoSegment == 0) DetectAdapter();
+    DetectAdapter();  // probes only on its first call
     VideoState state = ReadVideoState();
     uint8_t number = uint8_t(page) == kActivePageByte ? state.activePage : uint8_t(page);
     uint16_t pageStart = uint16_t(number * PageBytes());
