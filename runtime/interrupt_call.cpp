@@ -21,10 +21,9 @@ __attribute__((noinline)) Registers RegistersForPairs(uint32_t bxAx, uint32_t dx
 
 Registers CallImage;
 
-[[gnu::noinline]] Registers& BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx) {
+[[gnu::noinline]] void BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx) {
     CallImage = Registers{.ax = uint16_t(numberAx), .bx = bx, .dx = dx};
     CallInterrupt(uint8_t(numberAx >> 16), CallImage);
-    return CallImage;
 }
 
 void SetVector(uint8_t number, FarAddress handler) {

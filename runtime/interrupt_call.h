@@ -37,9 +37,10 @@ inline Registers CallDos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0)
 // register 0 (DS and ES too). The image stays as the call left it until the
 // next one, so a caller may read it or change a field and call again.
 extern Registers CallImage;
-Registers& BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx);
+void BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx);
 inline Registers& BiosCall(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
-    return BiosCallIn(uint32_t(number) << 16 | ax, bx, dx);
+    BiosCallIn(uint32_t(number) << 16 | ax, bx, dx);
+    return CallImage;  // read at its fixed address
 }
 
 // Points an interrupt vector at a handler through DOS (function 25h).
