@@ -77,31 +77,17 @@ uint16_t ScreenSegment;
 ListEntry chosenName;
 int16_t closingKey;
 
-struct CursorPlace {
-    uint8_t row, column;  // from 1
-};
 
-uint8_t ActivePageNumber() {
-    Registers regs;
-    regs.ax = 0x0F00;
-    CallInterrupt(0x10, regs);
-    return regs.bh();
+uint8_t ActivePageNumber() { return BiosCall(0x10, 0x0F00).bh(); }
+
+// The active page's cursor as the BIOS gives it: row in the high byte,
+// column in the low, from 0.
+__attribute__((always_inline)) inline uint16_t ReadCursor() {
+    return BiosCall(0x10, 0x0300, HighLow(ActivePageNumber(), 0)).dx;
 }
 
-__attribute__((always_inline)) inline CursorPlace ReadCursor() {
-    Registers regs;
-    regs.ax = 0x0300;
-    regs.bx = HighLow(ActivePageNumber(), 0);
-    CallInterrupt(0x10, regs);
-    return CursorPlace{uint8_t(regs.dh() + 1), uint8_t(regs.dl() + 1)};
-}
-
-__attribute__((noinline)) void PlaceCursor(uint8_t page, CursorPlace at) {
-    Registers regs;
-    regs.ax = 0x0200;
-    regs.bx = HighLow(page, 0);
-    regs.dx = HighLow(uint8_t(at.row - 1), uint8_t(at.column - 1));
-    CallInterrupt(0x10, regs);
+__attribute__((noinline)) void PlaceCursor(uint8_t page, uint16_t rowColumn) {
+    BiosCall(0x10, 0x0200, HighLow(page, 0), rowColumn);
 }
 
 STARTUP_ONLY void ComposeBanner(TextView keyName) {
@@ -126,16 +112,9 @@ struct TextGeometry {
 
 // The rows an EGA or VGA shows (25 on the older adapters) and the columns.
 TextGeometry ReadGeometry() {
-    Registers regs;
-    regs.ax = 0x1200;
-    regs.bx = 0x0010;
-    CallInterrupt(0x10, regs);
     uint8_t rows = 25;
-    if (regs.bl() != 0x10) rows = uint8_t(PeekByte(0x40, 0x84) + 1);
-    regs = Registers{};
-    regs.ax = 0x0F00;
-    CallInterrupt(0x10, regs);
-    return TextGeometry{rows, regs.ah()};
+    if (BiosCall(0x10, 0x1200, 0x0010).bl() != 0x10) rows = uint8_t(PeekByte(0x40, 0x84) + 1);
+    return TextGeometry{rows, BiosCall(0x10, 0x0F00).ah()};
 }
 
 // The active page's cells: where they start and how many bytes they take,
@@ -144,40 +123,50 @@ struct ScreenArea {
     uint16_t offset, bytes;
 };
 
-__attribute__((noinline)) ScreenArea ActivePageArea(TextGeometry geometry) {
+ScreenArea ActivePageArea(TextGeometry geometry) {
     uint16_t offset = PeekWord(0x40, 0x4E);
     if (offset >= kTextMemoryBytes) offset = 0;
     uint16_t bytes = uint16_t(geometry.rows * geometry.columns * 2);
     if (bytes > kScreenBytes + kRowsBeyondBytes) bytes = kScreenBytes + kRowsBeyondBytes;
-    if (bytes > kTextMemoryBytes - offset) bytes = uint16_t(kTextMemoryBytes - offset);
+    uint16_t room = uint16_t(kTextMemoryBytes - offset);  // offset is below 32 KiB here
+    if (bytes > room) bytes = room;
     return ScreenArea{offset, bytes};
 }
 
 // Copies words between the screen and a store, out (save) or back.
 __attribute__((always_inline)) inline void Exchange(bool save, uint16_t screenOffset, uint16_t storeSegment, uint16_t storeOffset, uint16_t words) {
-    if (save)
-        FarCopyWords(storeSegment, storeOffset, ScreenSegment, screenOffset, words);
-    else
-        FarCopyWords(ScreenSegment, screenOffset, storeSegment, storeOffset, words);
+    uint16_t toSegment = ScreenSegment, toOffset = screenOffset;
+    uint16_t fromSegment = storeSegment, fromOffset = storeOffset;
+    if (save) {
+        toSegment = storeSegment, toOffset = storeOffset;
+        fromSegment = ScreenSegment, fromOffset = screenOffset;
+    }
+    FarCopyWords(toSegment, toOffset, fromSegment, fromOffset, words);
 }
 
 // The page's first 4,000 bytes go to the screen buffer, the rest to the
 // work area's last bytes.
-void CopyScreen(ScreenArea area, bool save) {
+// The active page's area and number for the whole pop-up, at fixed places.
+ScreenArea area;
+uint8_t page;
+
+void CopyScreen(bool save) {
     uint16_t first = area.bytes < kScreenBytes ? area.bytes : kScreenBytes;
-    Exchange(save, area.offset, ScreenBuffer, 0, first / 2);
-    Exchange(save, uint16_t(area.offset + first), DataSegment(),
-             uint16_t(reinterpret_cast<uintptr_t>(KitWorkArea.parts.rowsBeyond)), uint16_t((area.bytes - first) / 2));
+    uint16_t screenOffset = area.offset, storeSegment = ScreenBuffer, storeOffset = 0, bytes = first;
+    for (uint8_t part = 0; part < 2; ++part) {
+        Exchange(save, screenOffset, storeSegment, storeOffset, bytes / 2);
+        screenOffset = uint16_t(area.offset + first);
+        storeSegment = DataSegment();
+        storeOffset = uint16_t(reinterpret_cast<uintptr_t>(KitWorkArea.parts.rowsBeyond));
+        bytes = uint16_t(area.bytes - first);
+    }
 }
 
 // Blanks the whole active page and homes its cursor.
-void ClearScreen(TextGeometry geometry, uint8_t page) {
-    Registers regs;
-    regs.ax = 0x0600;
-    regs.bx = HighLow(kBlankAttribute, 0);
-    regs.dx = HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1));
-    CallInterrupt(0x10, regs);
-    PlaceCursor(page, CursorPlace{1, 1});
+void ClearScreen(TextGeometry geometry) {
+    BiosCall(0x10, 0x0600, HighLow(kBlankAttribute, 0),
+             HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1)));
+    PlaceCursor(page, 0);
 }
 }  // namespace
 
@@ -191,21 +180,21 @@ extern "C" void PopupBody() {
     }
     SetTypeAheadAside();
     // Nothing of the start-up code laid over the work area outlives it.
-    __builtin_memset(__setup_start, 0, uint16_t(__setup_end - __setup_start));
+    __builtin_memset(__setup_start, 0, uint16_t(NearOffset(__setup_end) - NearOffset(__setup_start)));
     TextGeometry geometry = ReadGeometry();
-    ScreenArea area = ActivePageArea(geometry);
-    uint8_t page = ActivePageNumber();
-    CopyScreen(area, true);
-    CursorPlace cursor = ReadCursor();
-    ClearScreen(geometry, page);
+    area = ActivePageArea(geometry);
+    page = ActivePageNumber();
+    CopyScreen(true);
+    uint16_t cursor = ReadCursor();
+    ClearScreen(geometry);
     FilePicker(chosenName, closingKey, KitWorkArea.parts.listing, kListingEntries);
     if (closingKey != kEscape) {
         ShowImage(chosenName.View(), PaletteBuffer, KitWorkArea.words);
     }
     // The picture may have changed the mode and with it the rows.
     geometry = ReadGeometry();
-    ClearScreen(geometry, page);
-    CopyScreen(area, false);
+    ClearScreen(geometry);
+    CopyScreen(false);
     PlaceCursor(ActivePageNumber(), cursor);
     PutTypeAheadBack();
     PopDown();
@@ -224,12 +213,15 @@ extern "C" STARTUP_ONLY int ProgramMain() {
     shrink.es = OwnPsp;
     CallInterrupt(0x21, shrink);
 
-    const HotKeyChoice& key = ChooseHotKey(CommandTail());
+    // The tail is read once, into memory the pop-up uses only later (the
+    // rows beyond lie 16,002 bytes into the work area, far past the start-up
+    // code laid at its start).
+    const HotKeyChoice& key = ChooseHotKey(CommandTailInto(reinterpret_cast<char*>(KitWorkArea.parts.rowsBeyond)));
     ComposeBanner(key.name);
 
-    CursorPlace cursor = ReadCursor();
+    uint16_t cursor = ReadCursor();
     WriteHandle(1, Literal("\r\n"));
-    PrintAt(Banner.View(), cursor.row, cursor.column, kBannerAttribute);
+    PrintAt(Banner.View(), uint8_t((cursor >> 8) + 1), uint8_t(cursor + 1), kBannerAttribute);
     WriteHandle(1, Literal("\r\n"));
 
     Registers buffer = CallDos(0x4800, kScreenBufferParagraphs);

@@ -3,65 +3,51 @@
 #include "adapter.h"
 #include "bios_video.h"
 #include "hardware.h"
+#include "interrupt_call.h"
 #include "key_codes.h"
 #include "pick_window.h"
+#include "screen.h"
 
 namespace {
-constexpr uint8_t kRetraceBit = 0x01;
-
 struct ListPlace {
     uint16_t segment;
     uint16_t firstCell;
     uint16_t stride;
+    uint8_t normal, highlight;
 };
 
-__attribute__((noinline)) void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
-    if (uint8_t(RetracePort) != 0) {
-        while (InByte(RetracePort) & kRetraceBit) {
-        }
-        DisableInterrupts();
-        while (!(InByte(RetracePort) & kRetraceBit)) {
-        }
-        PokeWord(segment, offset, cell);
-        EnableInterrupts();
-    } else {
-        PokeWord(segment, offset, cell);
+// One list at a time: its place on the screen, read at fixed addresses.
+ListPlace place;
+PickWindow window;
+
+void Draw(const ListEntry* first) {
+    const PickWindow& w = window;
+    uint16_t rowCell = place.firstCell;
+    const ListEntry* row = first + (w.top - 1);
+    for (uint16_t k = w.top; k <= w.bottom; ++k, ++row, rowCell = uint16_t(rowCell + place.stride)) {
+        const ListEntry& entry = *row;
+        AimCells(place.segment, rowCell, k == w.selection ? place.highlight : place.normal);
+        PutCells(entry.text, entry.length);
     }
 }
 
-void Draw(const ListEntry* first, const PickWindow& w, const ListPlace& place,
-          uint8_t normal, uint8_t highlight) {
-    for (uint16_t k = w.top; k <= w.bottom; ++k) {
-        const ListEntry& entry = first[k - 1];
-        uint16_t attribute = uint16_t((k == w.selection ? highlight : normal) << 8);
-        uint16_t offset = uint16_t(place.firstCell + (k - w.top) * place.stride);
-        for (uint16_t c = 0; c < entry.length; ++c, offset += 2)
-            StoreCell(place.segment, offset, uint16_t(attribute | uint8_t(entry.text[c])));
-    }
-}
-
-uint16_t WaitForKey() {
-    Registers regs;
-    regs.ax = 0x0000;
-    CallInterrupt(0x16, regs);
-    return regs.ax;
-}
+uint16_t WaitForKey() { return BiosCall(0x16, 0x0000).ax; }
 }  // namespace
 
 void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& countKey,
               int16_t& selection, const int16_t& normalAttribute,
               const int16_t& highlightAttribute, const int16_t& row, const int16_t& column) {
-    if (VideoSegment == 0) DetectAdapter();
+    DetectAdapter();  // probes only on its first call
     VideoState video = ReadVideoState();
     uint16_t pageParagraphs = uint16_t(PeekWord(kBiosDataSegment, kBiosPageBytes) / 16);
-    ListPlace place;
     place.segment = uint16_t(VideoSegment + video.activePage * pageParagraphs);
     place.stride = uint16_t(2 * video.columns);
     place.firstCell = uint16_t((row - 1) * place.stride + 2 * (column - 1));
 
-    PickWindow window = OpenPickWindow(uint16_t(countKey), uint16_t(visibleRows), uint16_t(selection));
-    uint8_t normal = uint8_t(normalAttribute), highlight = uint8_t(highlightAttribute);
-    Draw(first, window, place, normal, highlight);
+    window = OpenPickWindow(uint16_t(countKey), uint16_t(visibleRows), uint16_t(selection));
+    place.normal = uint8_t(normalAttribute);
+    place.highlight = uint8_t(highlightAttribute);
+    Draw(first);
     for (;;) {
         uint16_t key = WaitForKey();
         const PickMove* move = FindPickMove(key);
@@ -70,6 +56,6 @@ void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& count
             selection = int16_t(window.selection);
             return;
         }
-        if (ApplyPickMove(window, *move)) Draw(first, window, place, normal, highlight);
+        if (ApplyPickMove(window, *move)) Draw(first);
     }
 }

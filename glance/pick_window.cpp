@@ -18,49 +18,48 @@ const PickMove* FindPickMove(uint16_t biosKey) {
     return nullptr;
 }
 
-namespace {
-__attribute__((noinline)) void Shift(PickWindow& w, int16_t by) {
-    w.top = uint16_t(w.top + by);
-    w.bottom = uint16_t(w.bottom + by);
-}
-}  // namespace
-
+// Every move ends in one shift of the window (by 0 when it stays): the
+// window always spans rows entries, bottom = top + rows - 1, so moving to
+// either end is a shift as well.
 bool ApplyPickMove(PickWindow& w, PickMove move) {
+    uint16_t by = 0;
     switch (move) {
     case PickMove::Down:
         if (w.selection >= w.count) return false;
         ++w.selection;
-        if (w.selection > w.bottom) Shift(w, 1);
-        return true;
+        if (w.selection > w.bottom) by = 1;
+        break;
     case PickMove::Up:
         if (w.selection <= 1) return false;
         --w.selection;
-        if (w.selection < w.top) Shift(w, -1);
-        return true;
+        if (w.selection < w.top) by = uint16_t(-1);
+        break;
     case PickMove::First:
         w.selection = 1;
-        w.top = 1;
-        w.bottom = w.rows;
-        return true;
+        by = uint16_t(1 - w.top);
+        break;
     case PickMove::Last:
         w.selection = w.count;
-        w.bottom = w.count;
-        w.top = uint16_t(w.count - w.rows + 1);
-        return true;
+        by = uint16_t(w.count - w.bottom);
+        break;
     case PickMove::PageUp: {
         uint16_t room = uint16_t(w.top - 1);
         uint16_t step = w.rows < room ? w.rows : room;
         w.selection = uint16_t(w.selection - step);
-        Shift(w, int16_t(-step));
-        return true;
+        by = uint16_t(-step);
+        break;
     }
     case PickMove::PageDown: {
         uint16_t room = uint16_t(w.count - w.bottom);
         uint16_t step = w.rows < room ? w.rows : room;
         w.selection = uint16_t(w.selection + step);
-        Shift(w, int16_t(step));
-        return true;
+        by = step;
+        break;
     }
+    default:
+        return false;
     }
-    return false;
+    w.top = uint16_t(w.top + by);
+    w.bottom = uint16_t(w.bottom + by);
+    return true;
 }

@@ -16,15 +16,25 @@ inline constexpr int kStackDepth = 20;
 
 template <typename Entry>
 bool Before(const Entry& a, const Entry& b, int16_t direction) {
-    int16_t order = CompareStrings(a.View(), b.View());
-    return direction == 0 ? order < 0 : order > 0;
+    // Descending is ascending with the two swapped.
+    const Entry* first = &a;
+    const Entry* second = &b;
+    if (direction != 0) first = &b, second = &a;
+    return CompareStrings(first->View(), second->View()) < 0;
 }
 
+// Byte by byte in one loop: shorter than three whole copies through a
+// temporary. Entries are plain bytes (trivially copyable).
 template <typename Entry>
 void Exchange(Entry& a, Entry& b) {
-    Entry held = a;
-    a = b;
-    b = held;
+    static_assert(__is_trivially_copyable(Entry));
+    unsigned char* x = reinterpret_cast<unsigned char*>(&a);
+    unsigned char* y = reinterpret_cast<unsigned char*>(&b);
+    for (uint16_t n = 0; n < sizeof(Entry); ++n) {
+        unsigned char held = x[n];
+        x[n] = y[n];
+        y[n] = held;
+    }
 }
 }  // namespace sort_detail
 
@@ -36,11 +46,12 @@ void SortStrings(Entry* first, int16_t count, int16_t direction) {
     using namespace sort_detail;
     if (count <= 0) return;
     Range pending[kStackDepth];
-    int depth = 0;
+    uint16_t depth = 0;
     Range range{0, int16_t(count - 1)};
     for (;;) {
         int16_t lo = range.lo, hi = range.hi;
-        int16_t pivot = int16_t((lo + hi) / 2);
+        // Both ends are never negative: an unsigned halving needs no division.
+        int16_t pivot = int16_t(uint16_t(lo + hi) / 2);
         int16_t i = lo, j = hi;
         while (i <= j) {
             while (Before(first[i], first[pivot], direction)) ++i;
@@ -58,7 +69,7 @@ void SortStrings(Entry* first, int16_t count, int16_t direction) {
         bool left = lo < j, right = i < hi;
         if (left && right) {
             Range smaller{lo, j}, larger{i, hi};
-            if (j - lo > hi - i) {
+            if (int16_t(j - lo) > int16_t(hi - i)) {
                 smaller = {i, hi};
                 larger = {lo, j};
             }

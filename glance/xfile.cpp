@@ -3,6 +3,7 @@
 #include "adapter.h"
 #include "critical_error_guard.h"
 #include "hardware.h"
+#include "interrupt_call.h"
 #include "key_codes.h"
 #include "picker_layout.h"
 #include "screen.h"
@@ -14,57 +15,47 @@ constexpr uint16_t kFileAttributes = 0x27;  // read-only, hidden, system, archiv
 constexpr uint16_t kDtaName = 0x1E;
 constexpr int16_t kDoubleLine = 2;
 
-uint8_t searchArea[43];
-char patternZ[ListEntry::kCapacity + 1];
+// The search's transfer area lives on the stack of the walk that uses it:
+// no resident bytes for it between pop-ups.
+struct SearchArea {
+    uint8_t bytes[43];
+};
+constexpr char kAllFiles[] = "*.*";  // with its NUL, as DOS takes it
 
 uint16_t Near(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
 
+// A search call in the fixed image: DS the program's segment, ES and the
+// registers not given 0.
+// CX rides in the high half of the first word, so three registers carry all.
+__attribute__((noinline)) bool SearchDos(CriticalErrorGuard& guard, uint32_t cxAx, uint16_t dx = 0) {
+    CallImage = Registers{.ax = uint16_t(cxAx), .cx = uint16_t(cxAx >> 16), .dx = dx, .ds = DataSegment()};
+    return guard.Dos(CallImage);
+}
+
 // Sets the search's transfer area and starts it; false when nothing matched.
-bool FindFirst(CriticalErrorGuard& guard, TextView pattern) {
-    Registers regs;
-    regs.ax = 0x1A00;
-    regs.dx = Near(searchArea);
-    regs.ds = DataSegment();
-    guard.Dos(regs);
+bool FindFirst(CriticalErrorGuard& guard, SearchArea& area) {
+    SearchDos(guard, 0x1A00, Near(area.bytes));
     if (guard.CriticalErrorMet()) return false;
-    uint16_t n = pattern.length < ListEntry::kCapacity ? pattern.length : ListEntry::kCapacity;
-    for (uint16_t i = 0; i < n; ++i) patternZ[i] = pattern[i];
-    patternZ[n] = 0;
-    regs = Registers{};
-    regs.ax = 0x4E00;
-    regs.cx = kFileAttributes;
-    regs.dx = Near(patternZ);
-    regs.ds = DataSegment();
-    return guard.Dos(regs);
+    return SearchDos(guard, uint32_t(kFileAttributes) << 16 | 0x4E00, Near(kAllFiles));
 }
 
-bool FindNext(CriticalErrorGuard& guard) {
-    Registers regs;
-    regs.ax = 0x4F00;
-    regs.ds = DataSegment();
-    return guard.Dos(regs);
-}
+bool FindNext(CriticalErrorGuard& guard) { return SearchDos(guard, 0x4F00); }
 
-void TakeFoundName(ListEntry& entry) {
-    const char* found = reinterpret_cast<const char*>(searchArea + kDtaName);
-    entry.Fill(' ', kPickerNameWidth);
+// Into an entry already 12 blanks long: the name's end stays blank.
+void TakeFoundName(ListEntry& entry, const SearchArea& area) {
+    const char* found = reinterpret_cast<const char*>(area.bytes + kDtaName);
     for (uint16_t i = 0; i < kPickerNameWidth && found[i] != 0; ++i) entry.text[i] = found[i];
 }
 
 void SetCursor(int16_t row, int16_t column) {
-    Registers regs;
-    regs.ax = 0x0F00;
-    CallInterrupt(0x10, regs);
+    // The page (BH) and the rest as function 0Fh left them.
+    Registers& regs = BiosCall(0x10, 0x0F00);
     regs.ax = 0x0200;
     regs.dx = uint16_t(((row - 1) << 8) | (column - 1));
     CallInterrupt(0x10, regs);
 }
 
-void WaitForKey() {
-    Registers regs;
-    regs.ax = 0x0000;
-    CallInterrupt(0x16, regs);
-}
+void WaitForKey() { BiosCall(0x16, 0x0000); }
 
 // An empty directory or a failed search: a one-line frame, then any key.
 void ShowNoFiles(const PickerColours& colours) {
@@ -76,35 +67,35 @@ void ShowNoFiles(const PickerColours& colours) {
 }
 }  // namespace
 
-uint16_t CountFiles(TextView pattern) {
+// One walk for both uses, so that the search is set up in one place.
+__attribute__((noinline)) uint16_t WalkFiles(ListEntry* listing, uint16_t take) {
     CriticalErrorGuard guard;
-    if (!FindFirst(guard, pattern)) return 0;
-    uint16_t count = 1;
-    while (count < 0xFFFF && FindNext(guard)) ++count;
-    return guard.CriticalErrorMet() ? 0 : count;
-}
-
-__attribute__((always_inline)) inline void ReadFileNames(ListEntry* listing, uint16_t count) {
-    if (count == 0) return;
-    CriticalErrorGuard guard;
-    if (!FindFirst(guard, listing[0].View())) return;
-    for (uint16_t next = 1;;) {
-        if (listing[next].length < kPickerNameWidth) return;
-        TakeFoundName(listing[next]);
-        if (++next > count || !FindNext(guard)) return;
+    SearchArea area;
+    if (!FindFirst(guard, area)) return 0;
+    uint16_t n = 1;
+    for (;;) {
+        if (take != 0) {
+            if (listing[n].length < kPickerNameWidth) break;
+            TakeFoundName(listing[n], area);
+            if (n >= take) break;
+        } else if (n == 0xFFFF) {
+            break;
+        }
+        if (!FindNext(guard)) break;
+        ++n;
     }
+    return guard.CriticalErrorMet() ? 0 : n;
 }
 
 // Called, not copied into the pop-up body: measured, the copy there costs
 // 240 bytes.
 __attribute__((noinline)) void FilePicker(ListEntry& name, int16_t& key, ListEntry* listing, uint16_t listingEntries) {
     PickerColours colours = PickerColoursFor(DetectAdapter());
-    uint16_t found = CountFiles(Literal("*.*"));
+    uint16_t found = WalkFiles(listing, 0);
     uint16_t room = uint16_t(listingEntries - 1);
     uint16_t count = found < room ? found : room;
     for (uint16_t k = 1; k <= count; ++k) listing[k].Fill(' ', kPickerNameWidth);
-    listing[0].Assign(Literal("*.*"));
-    ReadFileNames(listing, count);
+    if (count != 0) WalkFiles(listing, count);
     if (count == 0) {
         ShowNoFiles(colours);
         name.Clear();

@@ -33,8 +33,8 @@ struct CountedString {
     constexpr void Clear() { length = 0; }
     // Keeps what fits; the rest is cut.
     constexpr void Assign(TextView from) {
-        length = 0;
-        Append(from);
+        length = from.length < Capacity ? from.length : Capacity;
+        for (uint16_t i = 0; i < length; ++i) text[i] = from.text[i];
     }
     constexpr void Append(TextView from) {
         for (uint16_t i = 0; i < from.length && length < Capacity; ++i)

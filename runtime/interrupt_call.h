@@ -6,14 +6,41 @@
 #include "hardware.h"
 #include "registers.h"
 
-Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+// AX with BX and CX with DX go paired in two registers, so that a call
+// passes at most one word on the stack.
+Registers InterruptPairs(uint8_t number, uint32_t bxAx, uint32_t dxCx);
+inline Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0) {
+    return InterruptPairs(number, uint32_t(bx) << 16 | ax, uint32_t(dx) << 16 | cx);
+}
 
-// The same register image, for a call made elsewhere (the critical-error guard).
-Registers RegistersFor(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+// The frequent form, CX = DX = 0: the number and AX travel in one register,
+// so a call passes nothing on the stack.
+Registers InterruptAxBx(uint32_t numberAx, uint16_t bx);
+inline Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx = 0) {
+    return InterruptAxBx(uint32_t(number) << 16 | ax, bx);
+}
+
+// The same register image, for a call made elsewhere (the critical-error
+// guard); the pairs as above, nothing on the stack.
+Registers RegistersForPairs(uint32_t bxAx, uint32_t dxCx);
+inline Registers RegistersFor(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    return RegistersForPairs(uint32_t(bx) << 16 | ax, uint32_t(dx) << 16 | cx);
+}
 
 // A DOS function (INT 21h).
-inline Registers CallDos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+inline Registers CallDos(uint16_t ax, uint16_t bx = 0) { return Interrupt(0x21, ax, bx); }
+inline Registers CallDos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0) {
     return Interrupt(0x21, ax, bx, cx, dx);
+}
+
+// A BIOS call made in one fixed image: AX, BX and DX as given, every other
+// register 0 (DS and ES too). The image stays as the call left it until the
+// next one, so a caller may read it or change a field and call again.
+extern Registers CallImage;
+void BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx);
+inline Registers& BiosCall(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
+    BiosCallIn(uint32_t(number) << 16 | ax, bx, dx);
+    return CallImage;  // read at its fixed address
 }
 
 // Points an interrupt vector at a handler through DOS (function 25h).

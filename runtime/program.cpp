@@ -13,12 +13,14 @@ char tailCopy[128];
 char pathCopy[128];  // keeps the NUL, so it can go straight to DOS
 }  // namespace
 
-TextView CommandTail() {
+TextView CommandTailInto(char* buffer) {
     uint16_t length = PeekByte(ProgramPsp(), kPspTailLength);
     if (length > 127) length = 127;
-    for (uint16_t i = 0; i < length; ++i) tailCopy[i] = char(PeekByte(ProgramPsp(), uint16_t(kPspTail + i)));
-    return TextView{tailCopy, length};
+    for (uint16_t i = 0; i < length; ++i) buffer[i] = char(PeekByte(ProgramPsp(), uint16_t(kPspTail + i)));
+    return TextView{buffer, length};
 }
+
+TextView CommandTail() { return CommandTailInto(tailCopy); }
 
 TextView OwnPath() {
     if (CallDos(0x3000).al() < 3) return TextView{pathCopy, 0};

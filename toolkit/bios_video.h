@@ -20,6 +20,7 @@ struct VideoState {
     uint8_t mode;
     uint8_t columns;
     uint8_t activePage;
+    uint8_t unused = 0;  // four bytes come back in a register, three through memory
 };
 // BIOS function 0Fh.
 VideoState ReadVideoState();

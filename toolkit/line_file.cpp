@@ -10,7 +10,6 @@ constexpr int16_t kLastDeviceHandle = 4;
 constexpr uint16_t kOpenForReading = 0x3D00;  // access 0, compatibility sharing
 constexpr uint8_t kFromStart = 0, kFromHere = 1;
 
-char nameBuffer[kLongestName + 1];
 char probeByte;
 
 bool Seek(CriticalErrorGuard& guard, int16_t handle, uint8_t method, int32_t distance,
@@ -40,6 +39,8 @@ void OpenZeroTerminated(const char* name, int16_t& handle) {
 void OpenFile(TextView name, int16_t& handle) {
     handle = kNoHandle;
     if (name.length == 0 || name.length > kLongestName) return;
+    // On the stack, only while the file opens: no resident bytes for it.
+    char nameBuffer[kLongestName + 1];
     __builtin_memcpy(nameBuffer, name.text, name.length);
     nameBuffer[name.length] = 0;
     OpenZeroTerminated(nameBuffer, handle);

@@ -26,6 +26,19 @@ struct CellWriter {
     uint16_t port;  // status port to wait on before each cell, 0 for none
 };
 
+// The page's geometry and a writer at its first cell, for the routines
+// that follow DetectAdapter.
+struct PageTarget {
+    CellWriter writer;
+    uint16_t rowBytes;
+    uint16_t columns;
+    uint16_t pageBytes;
+    uint8_t page;
+};
+
+// The page the current call writes to, at a fixed place: short addresses.
+PageTarget target;
+
 uint16_t PageBytes() { return PeekWord(kBiosDataSegment, kBiosPageBytes); }
 
 // EGA and VGA keep the rows of the text mode in the BIOS data (read with the
@@ -44,7 +57,8 @@ void WaitForRetrace(uint16_t port) {
     }
 }
 
-void PutCell(CellWriter& at, uint8_t character) {
+void PutCell(uint8_t character) {
+    CellWriter& at = target.writer;
     if (at.port) WaitForRetrace(at.port);
     if (at.keepAttribute)
         PokeByte(at.segment, at.offset, character);
@@ -56,8 +70,9 @@ void PutCell(CellWriter& at, uint8_t character) {
 
 // The loops of PutText and PutRepeated on their own, so that every value
 // stays in a register, and tested at the bottom: nine instructions a cell.
-[[gnu::noinline]] void StoreCells(uint16_t segment, uint16_t offset, const char* text,
-                                  const char* end, uint16_t high) {
+// Each starts at the writer's cell and leaves its offset for the caller.
+[[gnu::noinline]] void StoreCells(const char* text, const char* end, uint16_t high) {
+    uint16_t segment = target.writer.segment, offset = target.writer.offset;
     if (text == end) return;
     do {
         PokeWord(segment, offset, uint16_t(high | uint8_t(*text)));
@@ -65,8 +80,8 @@ void PutCell(CellWriter& at, uint8_t character) {
     } while (++text != end);
 }
 
-[[gnu::noinline]] void StoreCharacters(uint16_t segment, uint16_t offset, const char* text,
-                                       const char* end) {
+[[gnu::noinline]] void StoreCharacters(const char* text, const char* end) {
+    uint16_t segment = target.writer.segment, offset = target.writer.offset;
     if (text == end) return;
     do {
         PokeByte(segment, offset, uint8_t(*text));
@@ -74,8 +89,8 @@ void PutCell(CellWriter& at, uint8_t character) {
     } while (++text != end);
 }
 
-[[gnu::noinline]] void StoreCharacter(uint16_t segment, uint16_t offset, uint8_t character,
-                                      uint16_t count) {
+[[gnu::noinline]] void StoreCharacter(uint8_t character, uint16_t count) {
+    uint16_t segment = target.writer.segment, offset = target.writer.offset;
     if (count == 0) return;
     do {
         PokeByte(segment, offset, character);
@@ -83,63 +98,55 @@ void PutCell(CellWriter& at, uint8_t character) {
     } while (--count != 0);
 }
 
-void PutText(CellWriter& at, const char* text, uint16_t count) {
+void PutText(const char* text, uint16_t count) {
+    CellWriter& at = target.writer;
     if (at.port) {
-        for (uint16_t i = 0; i < count; ++i) PutCell(at, uint8_t(text[i]));
+        for (uint16_t i = 0; i < count; ++i) PutCell(uint8_t(text[i]));
         return;
     }
     if (at.keepAttribute)
-        StoreCharacters(at.segment, at.offset, text, text + count);
+        StoreCharacters(text, text + count);
     else
-        StoreCells(at.segment, at.offset, text, text + count, uint16_t(at.attribute << 8));
+        StoreCells(text, text + count, uint16_t(at.attribute << 8));
     at.offset = uint16_t(at.offset + count * 2);
 }
 
-void PutRepeated(CellWriter& at, uint8_t character, uint16_t count) {
+void PutRepeated(uint8_t character, uint16_t count) {
+    CellWriter& at = target.writer;
     if (at.port) {
-        for (uint16_t i = 0; i < count; ++i) PutCell(at, character);
+        for (uint16_t i = 0; i < count; ++i) PutCell(character);
         return;
     }
     if (at.keepAttribute)
-        StoreCharacter(at.segment, at.offset, character, count);
+        StoreCharacter(character, count);
     else
         FarFillWords(at.segment, at.offset, HighLow(at.attribute, character), count);
     at.offset = uint16_t(at.offset + count * 2);
 }
 
-// The page's geometry and a writer at its first cell, for the routines
-// that follow DetectAdapter.
-struct PageTarget {
-    CellWriter writer;
-    uint16_t rowBytes;
-    uint16_t columns;
-    uint16_t pageBytes;
-    uint8_t page;
-};
-
-PageTarget OpenPage(int16_t page, int16_t attribute) {
-    if (VideoSegment == 0) DetectAdapter();
+void OpenPage(int16_t page, int16_t attribute) {
+    DetectAdapter();  // probes only on its first call
     VideoState state = ReadVideoState();
     uint8_t number = uint8_t(page) == kActivePageByte ? state.activePage : uint8_t(page);
     uint16_t pageStart = uint16_t(number * PageBytes());
     uint16_t segment = uint16_t(VideoSegment + pageStart / 16);
     uint16_t writable = WritablePageBytes(PageBytes(), uint16_t(TextRows()), state.columns, pageStart);
     uint8_t low = uint8_t(attribute);
-    return PageTarget{CellWriter{segment, 0, low, low == kKeepAttributeByte, RetracePort},
-                      uint16_t(state.columns * 2), state.columns, writable, number};
+    target = PageTarget{CellWriter{segment, 0, low, low == kKeepAttributeByte, RetracePort},
+                        uint16_t(state.columns * 2), state.columns, writable, number};
 }
 
-uint16_t CellOffset(const PageTarget& target, int16_t row, int16_t column) {
+uint16_t CellOffset(int16_t row, int16_t column) {
     return uint16_t((row - 1) * target.rowBytes + (column - 1) * 2);
 }
 }  // namespace
 
 void PrintAtCursor(TextView text, int16_t attribute, int16_t page) {
-    PageTarget target = OpenPage(page, attribute);
+    OpenPage(page, attribute);
     Registers regs = Interrupt(0x10, 0x0300, HighLow(target.page, 0));
     int32_t start = int32_t(regs.dh()) * target.rowBytes + regs.dl() * 2;
     target.writer.offset = uint16_t(start);
-    PutText(target.writer, text.text, CellsOnPage(start, text.length, target.pageBytes));
+    PutText(text.text, CellsOnPage(start, text.length, target.pageBytes));
 }
 
 void PrintAt(TextView text, int16_t row, int16_t column, int16_t attribute) {
@@ -151,42 +158,42 @@ void PrintAt(TextView text, int16_t row, int16_t column, int16_t attribute) {
     int32_t start = (int32_t(row) - 1) * kPrintAtRowBytes + (int32_t(column) - 1) * 2;
     uint16_t writable = WritablePageBytes(PageBytes(), uint16_t(TextRows()), kPrintAtRowBytes / 2, 0);
     uint16_t count = CellsOnPage(start, text.length, writable);
-    CellWriter at{printAtSegment, uint16_t(start), uint8_t(attribute), false, printAtPort};
-    PutText(at, text.text, count);
+    target.writer = CellWriter{printAtSegment, uint16_t(start), uint8_t(attribute), false, printAtPort};
+    PutText(text.text, count);
 }
 
 void DrawFrame(int16_t top, int16_t left, int16_t bottom, int16_t right,
                int16_t style, int16_t attribute, int16_t page) {
-    PageTarget target = OpenPage(page, attribute);
+    OpenPage(page, attribute);
     if (!RectangleOnPage(top, left, bottom, right, 3, target.columns, target.pageBytes)) return;
     FrameCharacters frame = FrameStyle(style);
     uint16_t inner = uint16_t(right - left - 1);
     CellWriter& at = target.writer;
-    at.offset = CellOffset(target, top, left);
+    at.offset = CellOffset(top, left);
     // Row by row: the top edge, the two sides of each inner row, the bottom
     // edge; the inside is left as it is.
     for (int16_t row = top; row <= bottom; ++row) {
         uint8_t first = frame.vertical, last = frame.vertical;
         if (row == top) first = frame.topLeft, last = frame.topRight;
         if (row == bottom) first = frame.bottomLeft, last = frame.bottomRight;
-        PutCell(at, first);
+        PutCell(first);
         if (row == top || row == bottom)
-            PutRepeated(at, frame.horizontal, inner);
+            PutRepeated(frame.horizontal, inner);
         else
             at.offset = uint16_t(at.offset + inner * 2);
-        PutCell(at, last);
+        PutCell(last);
         at.offset = uint16_t(at.offset + target.rowBytes - (inner + 2) * 2);
     }
 }
 
 void FillWindow(int16_t top, int16_t left, int16_t bottom, int16_t right,
                 int16_t attribute, int16_t page) {
-    PageTarget target = OpenPage(page, attribute);
+    OpenPage(page, attribute);
     if (!RectangleOnPage(top, left, bottom, right, 1, target.columns, target.pageBytes)) return;
     uint16_t width = uint16_t(right - left + 1);
     for (int16_t row = top; row <= bottom; ++row) {
-        target.writer.offset = CellOffset(target, row, left);
-        PutRepeated(target.writer, kBlank, width);
+        target.writer.offset = CellOffset(row, left);
+        PutRepeated(kBlank, width);
     }
 }
 
@@ -199,3 +206,9 @@ void GetScreenState(int16_t& mode, int16_t& page, int16_t& pageBytes,
     pageBytes = int16_t(PageBytes());
     rows = TextRows();
 }
+
+void AimCells(uint16_t segment, uint16_t offset, uint8_t attribute) {
+    target.writer = CellWriter{segment, offset, attribute, false, RetracePort};
+}
+
+void PutCells(const char* text, uint16_t count) { PutText(text, count); }

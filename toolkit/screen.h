@@ -35,3 +35,10 @@ void FillWindow(int16_t top, int16_t left, int16_t bottom, int16_t right,
 // Video mode, active page, page size in bytes, text rows and columns.
 void GetScreenState(int16_t& mode, int16_t& page, int16_t& pageBytes,
                     int16_t& rows, int16_t& columns);
+
+// For a list that keeps its own place on the screen: AimCells points the
+// writer at offset in segment with attribute (each cell then waits for the
+// retrace where DetectAdapter set RetracePort); PutCells writes count
+// characters of text there and moves on.
+void AimCells(uint16_t segment, uint16_t offset, uint8_t attribute);
+void PutCells(const char* text, uint16_t count);
