@@ -156,13 +156,13 @@ int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureForma
         bool found = f.bitsPerPixel == 8 && ReadEndPalette(handle, own);
         SourceColours(header, f, found, own);
     }
+    // Back behind the header: before choosing the colours, and after.
     int16_t result = kDecodeOk;
-    if (reduce) {
+    for (bool choose = reduce;; choose = false) {
         if (!SeekSource(handle, kPcxHeaderBytes, 0)) return kDecodeDataEnded;
+        if (!choose) return result;
         result = TargetColours(handle, f, s, source, colours, work, workBytes);
     }
-    if (!SeekSource(handle, kPcxHeaderBytes, 0)) return kDecodeDataEnded;
-    return result;
 }
 
 void BuildNearestTable(const uint8_t* colours, uint16_t count, uint8_t* table) {
