@@ -148,8 +148,9 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
 }
 
 int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureFormat& f,
-                       const Surface& s, uint8_t* source, uint8_t* colours, uint8_t* work,
-                       uint16_t workBytes) {
+                       const Surface& s, uint8_t* colours, uint8_t* work) {
+    uint8_t* const source = colours - kPaletteTableBytes;
+    const uint16_t workBytes = uint16_t(source - work);
     const bool reduce = NeedsReduction(f, s);
     uint8_t* own = reduce ? source : colours;
     if (!IsTrueColour(f)) {

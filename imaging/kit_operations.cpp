@@ -106,13 +106,11 @@ int16_t LoadImagePalette(int16_t type, TextView fileName, int16_t* paletteBuffer
         // drawing takes.
         uint8_t* const header = Kit.work;
         uint8_t* const colours = Kit.work + Kit.workBytes - kPaletteTableBytes;
-        uint8_t* const source = colours - kPaletteTableBytes;
         PictureFormat& f = OpenedFormat;
         int16_t result = ReadPicture(handle, header, f);
         if (result == kDecodeNotPcx) result = kImageReadError;  // short, or not drawable
         if (result == kImageOk)
-            result = PictureColours(handle, header, f, s, source, colours, header + kPcxHeaderBytes,
-                                    uint16_t(source - header - kPcxHeaderBytes));
+            result = PictureColours(handle, header, f, s, colours, header + kPcxHeaderBytes);
         if (result == kImageOk)
             EncodePalette(s.palette, s.height, header, colours,
                           uint16_t(1u << (s.bitsPerPixel * s.planes)),

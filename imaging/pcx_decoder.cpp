@@ -351,7 +351,7 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
         D.colours = carve.Take(kPaletteTableBytes);
         source = carve.Take(kPaletteTableBytes);
         if (!D.colours || !source) return kDecodeNoRoom;
-        result = PictureColours(handle, header, f, s, const_cast<uint8_t*>(source), D.colours, work, carve.left);
+        result = PictureColours(handle, header, f, s, D.colours, work);
         if (result != kDecodeOk) return result;
         D.nearest = carve.Take(kColourBins);
         if (D.nearest) BuildNearestTable(D.colours, TargetFor(s).count, D.nearest);
