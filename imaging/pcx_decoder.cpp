@@ -371,8 +371,7 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
 
     // Mono screens show 1 as white: a picture whose colour 0 is the bright
     // one is drawn inverted, so it looks as it should.
-    D.invert = !D.reduce && s.bitsPerPixel * s.planes == 1 &&
-               header[16] + header[17] + header[18] > header[19] + header[20] + header[21];
+    D.invert = !D.reduce && s.bitsPerPixel * s.planes == 1 && FirstIsBrighter(header + 16);
     // Padding bits of the last byte of a plane are not part of the picture.
     const uint8_t lastBits = uint8_t((D.columns * f.bitsPerPixel) & 7);
     D.lastMask = uint8_t(0xFF << ((8 - lastBits) & 7));
