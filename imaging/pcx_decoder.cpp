@@ -311,6 +311,8 @@ Drawing D;
 int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t y, uint8_t* work,
                     uint16_t workBytes) {
     if (workBytes < kPcxHeaderBytes) return kDecodeNoRoom;
+    // What a drawing does not carve stays null (and its byte counts 0).
+    D = Drawing{};
     D.surface = surface;
     const Surface& s = D.surface;
     uint8_t* const header = work;
@@ -342,9 +344,6 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     // The picture's own colours, the dithering's palette; what the colour
     // tables are carved from is the work area, ours to write.
     const uint8_t*& source = D.row.palette;
-    source = nullptr;
-    D.colours = D.nearest = nullptr;
-    D.errors = nullptr;
     if (D.reduce) {
         // The colours first: choosing them decodes the picture once through
         // all the rest of the area.
@@ -360,8 +359,6 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     }
     D.stride = RowStride(f, D.keptPlanes, D.keep, D.linePlanes > D.keptPlanes);
     D.line = carve.Take(uint16_t(D.linePlanes * D.stride + kExpandSlack));
-    D.indexes = D.out = nullptr;
-    D.outBytes = 0;
     if (!D.native) {
         D.outBytes = uint16_t(uint16_t(D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
         D.indexes = carve.Take(D.columns);
