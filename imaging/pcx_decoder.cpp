@@ -184,8 +184,9 @@ __attribute__((noinline)) bool Skip(Decoder& d, uint16_t count) {
     return true;
 }
 
-bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint16_t stride,
-             uint8_t* line) {
+bool ReadRow(Decoder& d, const PictureFormat& f, const RowLayout& kept, uint8_t* line) {
+    const uint16_t keep = kept.keep, stride = kept.stride;
+    const uint8_t planes = kept.planes;
     // The whole scan line as one stream, when it is kept whole.
     if (stride == f.bytesPerLine && planes == f.planes) {
         uint16_t bytes = uint16_t(planes * stride);
@@ -299,8 +300,9 @@ struct Drawing {
     SourceRow row;
     uint8_t *line, *indexes, *out, *colours, *nearest;
     int16_t* errors;
-    uint16_t columns, keep, stride, outBytes, xByte;
-    uint8_t firstBit, keptPlanes, linePlanes, lastMask;
+    RowLayout kept;
+    uint16_t columns, outBytes, xByte;
+    uint8_t firstBit, linePlanes, lastMask;
     bool reduce, native, invert;
     Surface surface;
 };
@@ -331,13 +333,13 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     D.columns = ColumnsRead(f, uint16_t(s.width - x));
     const uint16_t below = uint16_t(s.height - y);
     const uint16_t rows = f.height < below ? f.height : below;
-    D.keep = BytesKept(f, D.columns);
+    D.kept.keep = BytesKept(f, D.columns);
     D.reduce = NeedsReduction(f, s);
     D.native = !D.reduce && f.bitsPerPixel == s.bitsPerPixel &&
                (f.planes == s.planes || s.planes == 4) && D.firstBit == 0;
     // True colour's fourth plane is alpha: dropped.
-    D.keptPlanes = IsTrueColour(f) ? 3 : f.planes;
-    D.linePlanes = D.native ? s.planes : D.keptPlanes;
+    D.kept.planes = IsTrueColour(f) ? 3 : f.planes;
+    D.linePlanes = D.native ? s.planes : D.kept.planes;
 
     static Carver carve;
     carve = Carver{work, uint16_t(workBytes & ~1u)};
@@ -357,8 +359,8 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
         D.errors = reinterpret_cast<int16_t*>(carve.Take(uint16_t((D.columns + 2) * 6)));
         if (D.errors) __builtin_memset(D.errors, 0, uint16_t((D.columns + 2) * 6));
     }
-    D.stride = RowStride(f, D.keptPlanes, D.keep, D.linePlanes > D.keptPlanes);
-    D.line = carve.Take(uint16_t(D.linePlanes * D.stride + kExpandSlack));
+    D.kept.stride = RowStride(f, D.kept.planes, D.kept.keep, D.linePlanes > D.kept.planes);
+    D.line = carve.Take(uint16_t(D.linePlanes * D.kept.stride + kExpandSlack));
     if (!D.native) {
         D.outBytes = uint16_t(uint16_t(D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
         D.indexes = carve.Take(D.columns);
@@ -373,28 +375,28 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     const uint8_t lastBits = uint8_t((D.columns * f.bitsPerPixel) & 7);
     D.lastMask = uint8_t(0xFF << ((8 - lastBits) & 7));
 
-    if (D.linePlanes > D.keptPlanes) __builtin_memset(D.line, 0, uint16_t(D.linePlanes * D.stride));
+    if (D.linePlanes > D.kept.planes) __builtin_memset(D.line, 0, uint16_t(D.linePlanes * D.kept.stride));
     Decoder& d = PictureDecoder;
     StartDecoder(d, handle, work, carve.left);
     d.uncompressed = f.uncompressed;
     D.row.first = D.line;
-    D.row.green = D.line + D.stride;
-    D.row.blue = D.line + 2 * D.stride;
+    D.row.green = D.line + D.kept.stride;
+    D.row.blue = D.line + 2 * D.kept.stride;
     if (IsTrueColour(f)) source = nullptr;
     else D.row.first = D.indexes;
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, D.keptPlanes, D.keep, D.stride, D.line)) return kDecodeDataEnded;
+        if (!ReadRow(d, f, D.kept, D.line)) return kDecodeDataEnded;
         if (D.native) {
             uint8_t* plane = D.line;
-            for (uint8_t p = 0; p < D.keptPlanes; ++p, plane += D.stride) {
+            for (uint8_t p = 0; p < D.kept.planes; ++p, plane += D.kept.stride) {
                 if (D.invert)
-                    for (uint16_t i = 0; i < D.keep; ++i) plane[i] = uint8_t(~plane[i]);
-                plane[D.keep - 1] &= D.lastMask;
+                    for (uint16_t i = 0; i < D.kept.keep; ++i) plane[i] = uint8_t(~plane[i]);
+                plane[D.kept.keep - 1] &= D.lastMask;
             }
-            PutScreenRow(uint16_t(y + r), D.xByte, D.line, D.keep, D.stride);
+            PutScreenRow(uint16_t(y + r), D.xByte, D.line, D.kept.keep, D.kept.stride);
             continue;
         }
-        if (!IsTrueColour(f)) UnpackIndexes(D.line, D.stride, f, D.columns, D.indexes);
+        if (!IsTrueColour(f)) UnpackIndexes(D.line, D.kept.stride, f, D.columns, D.indexes);
         if (D.reduce) {
             DitherRow(D.row, D.columns, D.colours, D.nearest, D.errors, D.indexes);
         } else if (D.invert) {

@@ -67,13 +67,17 @@ void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity
 constexpr uint16_t kExpandSlack = 68;
 uint16_t Expand(Decoder& d, uint8_t* out, uint16_t count);
 
-// Reads one picture row: `keep` bytes of each of the first `planes` planes
-// into line, plane p at line + p * stride, the rest of the row dropped;
-// false when the data ended first. With stride = bytes per line and every
-// plane kept, the line is decoded as one stream; line needs kExpandSlack
-// bytes of room past the last plane.
-bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint16_t stride,
-             uint8_t* line);
+// What a row keeps: `keep` bytes of each of the first `planes` planes,
+// plane p at p * stride.
+struct RowLayout {
+    uint16_t keep, stride;
+    uint8_t planes;
+};
+// Reads one picture row into line as `kept` says, the rest of the row
+// dropped; false when the data ended first. With stride = bytes per line and
+// every plane kept, the line is decoded as one stream; line needs
+// kExpandSlack bytes of room past the last plane.
+bool ReadRow(Decoder& d, const PictureFormat& f, const RowLayout& kept, uint8_t* line);
 // The pixels of a row that are read: the picture's, at most `most`, and
 // no more than its lines hold.
 uint16_t ColumnsRead(const PictureFormat& f, uint16_t most);
