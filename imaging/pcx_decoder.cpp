@@ -301,7 +301,7 @@ struct Drawing {
     uint8_t *line, *indexes, *out, *colours, *nearest;
     int16_t* errors;
     RowLayout kept;
-    uint16_t columns, outBytes, xByte;
+    uint16_t columns, outBytes, outStride, xByte;
     uint8_t firstBit, linePlanes, lastMask;
     bool reduce, native, invert;
     Surface surface;
@@ -361,8 +361,13 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     }
     D.kept.stride = RowStride(f, D.kept.planes, D.kept.keep, D.linePlanes > D.kept.planes);
     D.line = carve.Take(uint16_t(D.linePlanes * D.kept.stride + kExpandSlack));
-    if (!D.native) {
-        D.outBytes = uint16_t(uint16_t(D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
+    // What goes to the screen: the line itself, or the row packed for it.
+    if (D.native) {
+        D.out = D.line;
+        D.outBytes = D.kept.keep;
+        D.outStride = D.kept.stride;
+    } else {
+        D.outBytes = D.outStride = uint16_t(uint16_t(D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
         D.indexes = carve.Take(D.columns);
         D.out = s.bitsPerPixel == 8 ? D.indexes : carve.Take(uint16_t(D.outBytes * s.planes));
     }
@@ -393,17 +398,16 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
                     for (uint16_t i = 0; i < D.kept.keep; ++i) plane[i] = uint8_t(~plane[i]);
                 plane[D.kept.keep - 1] &= D.lastMask;
             }
-            PutScreenRow(uint16_t(y + r), D.xByte, D.line, D.kept.keep, D.kept.stride);
-            continue;
+        } else {
+            if (!IsTrueColour(f)) UnpackIndexes(D.line, D.kept.stride, f, D.columns, D.indexes);
+            if (D.reduce) {
+                DitherRow(D.row, D.columns, D.colours, D.nearest, D.errors, D.indexes);
+            } else if (D.invert) {
+                for (uint16_t i = 0; i < D.columns; ++i) D.indexes[i] ^= 1;
+            }
+            if (D.out != D.indexes) PackIndexes(D.indexes, D.columns, D.firstBit, s, D.out, D.outBytes);
         }
-        if (!IsTrueColour(f)) UnpackIndexes(D.line, D.kept.stride, f, D.columns, D.indexes);
-        if (D.reduce) {
-            DitherRow(D.row, D.columns, D.colours, D.nearest, D.errors, D.indexes);
-        } else if (D.invert) {
-            for (uint16_t i = 0; i < D.columns; ++i) D.indexes[i] ^= 1;
-        }
-        if (D.out != D.indexes) PackIndexes(D.indexes, D.columns, D.firstBit, s, D.out, D.outBytes);
-        PutScreenRow(uint16_t(y + r), D.xByte, D.out, D.outBytes, D.outBytes);
+        PutScreenRow(uint16_t(y + r), D.xByte, D.out, D.outBytes, D.outStride);
     }
     return kDecodeOk;
 }
