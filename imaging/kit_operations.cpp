@@ -113,7 +113,7 @@ int16_t LoadImagePalette(int16_t type, TextView fileName, int16_t* paletteBuffer
             result = PictureColours(handle, header, f, s, colours, header + kPcxHeaderBytes);
         if (result == kImageOk)
             EncodePalette(s.palette, s.height, header, colours,
-                          uint16_t(1u << (s.bitsPerPixel * s.planes)),
+                          TargetFor(s).count,
                           static_cast<uint8_t*>(paletteBuffer));
         else if (s.bitsPerPixel == 8)
             result = kImageNoEndPalette;
