@@ -41,8 +41,9 @@ __attribute__((always_inline)) inline uint16_t Refill(Decoder& d) {
 }  // namespace
 
 bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
-    uint16_t xMin = Word(h, kXMinOffset), xMax = Word(h, kXMaxOffset);
-    uint16_t yMin = Word(h, kYMinOffset), yMax = Word(h, kYMaxOffset);
+    const uint16_t xMin = Word(h, kXMinOffset), xMax = Word(h, kXMaxOffset);
+    const uint16_t yMin = Word(h, kYMinOffset), yMax = Word(h, kYMaxOffset);
+    const bool ordered = xMin <= xMax && yMin <= yMax;
     f.bitsPerPixel = h[kBitsOffset];
     f.planes = h[kPlanesOffset];
     f.bytesPerLine = Word(h, kBytesPerLineOffset);
@@ -54,7 +55,7 @@ bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
     f.height = uint16_t(yMax - yMin + 1);
     if (f.width == 0) f.width = 0xFFFF;
     if (f.height == 0) f.height = 0xFFFF;
-    if (h[0] != kPcxMarker || xMin > xMax || yMin > yMax || f.bytesPerLine == 0) return false;
+    if (h[0] != kPcxMarker || !ordered || f.bytesPerLine == 0) return false;
     return f.bitsPerPixel <= 8 && f.planes < 8 && (kPlaneCounts[f.bitsPerPixel] >> f.planes & 1);
 }
 
