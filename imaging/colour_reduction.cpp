@@ -76,8 +76,7 @@ int16_t CountColours(int16_t handle, const PictureFormat& f, const uint8_t* sour
     const uint16_t rows = f.height < kChoiceHeight ? f.height : kChoiceHeight;
     __builtin_memset(histogram, 0, kHistogramBytes);
     Decoder& d = PictureDecoder;
-    StartDecoder(d, handle, buffer, bufferBytes);
-    d.uncompressed = f.uncompressed;
+    StartDecoder(d, f, handle, buffer, bufferBytes);
     for (uint16_t r = 0; r < rows; ++r) {
         if (!ReadRow(d, f, C.row, line)) break;
         if (!C.trueColour) UnpackIndexes(line, C.row.stride, f, C.columns, indexes);

@@ -59,10 +59,11 @@ bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
     return f.bitsPerPixel <= 8 && f.planes < 8 && (kPlaneCounts[f.bitsPerPixel] >> f.planes & 1);
 }
 
-__attribute__((noinline)) void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity) {
+__attribute__((noinline)) void StartDecoder(Decoder& d, const PictureFormat& f, int16_t handle,
+                                           uint8_t* buffer, uint16_t capacity) {
     // Reads report their size as a positive 16-bit count.
     if (capacity > 0x7FFF) capacity = 0x7FFF;
-    d = Decoder{handle, buffer, capacity, 0, 0, 0, 0, false, false, false};
+    d = Decoder{handle, buffer, capacity, 0, 0, 0, 0, f.uncompressed, false, false};
 }
 
 namespace {
@@ -383,8 +384,7 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
 
     if (D.linePlanes > D.kept.planes) __builtin_memset(D.line, 0, uint16_t(D.linePlanes * D.kept.stride));
     Decoder& d = PictureDecoder;
-    StartDecoder(d, handle, work, carve.left);
-    d.uncompressed = f.uncompressed;
+    StartDecoder(d, f, handle, work, carve.left);
     D.row.first = D.line;
     D.row.green = D.line + D.kept.stride;
     D.row.blue = D.line + 2 * D.kept.stride;

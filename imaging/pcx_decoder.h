@@ -58,8 +58,10 @@ struct Decoder {
     bool failed;  // a read failed
 };
 
-// A decoder of compressed data; set `uncompressed` after for raw bytes.
-void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity);
+// A decoder of the data of a picture of format f (raw bytes when its
+// header says so).
+void StartDecoder(Decoder& d, const PictureFormat& f, int16_t handle, uint8_t* buffer,
+                  uint16_t capacity);
 // Decodes `count` bytes of the stream into `out`; returns how many came
 // before the data ended. `out` must have kExpandSlack bytes of room past
 // them: runs are stored four bytes at a time, and the part of a run that
