@@ -50,8 +50,8 @@ uint16_t ChooseBins(uint16_t* histogram, uint16_t wanted, uint16_t* chosen) {
 // How the colour choice reads the picture, at fixed addresses (16-bit code
 // reaches them in fewer bytes than the stack).
 struct ChoiceLayout {
-    uint16_t columns, keep, stride;
-    uint8_t planes;
+    uint16_t columns;
+    RowLayout row;
     bool trueColour;
 };
 ChoiceLayout C;
@@ -61,10 +61,10 @@ ChoiceLayout C;
 uint16_t LayOutChoice(const PictureFormat& f, uint16_t count) {
     C.trueColour = IsTrueColour(f);
     C.columns = ColumnsRead(f, kChoiceWidth);
-    C.keep = BytesKept(f, C.columns);
-    C.planes = C.trueColour ? 3 : f.planes;
-    C.stride = RowStride(f, C.planes, C.keep, false);
-    return uint16_t(kHistogramBytes + C.planes * C.stride + kExpandSlack +
+    C.row.keep = BytesKept(f, C.columns);
+    C.row.planes = C.trueColour ? 3 : f.planes;
+    C.row.stride = RowStride(f, C.row.planes, C.row.keep, false);
+    return uint16_t(kHistogramBytes + C.row.planes * C.row.stride + kExpandSlack +
                     (C.trueColour ? 0 : C.columns) + count * 2);
 }
 
@@ -76,15 +76,14 @@ int16_t CountColours(int16_t handle, const PictureFormat& f, const uint8_t* sour
     const uint16_t rows = f.height < kChoiceHeight ? f.height : kChoiceHeight;
     __builtin_memset(histogram, 0, kHistogramBytes);
     Decoder& d = PictureDecoder;
-    StartDecoder(d, handle, buffer, bufferBytes);
-    d.uncompressed = f.uncompressed;
+    StartDecoder(d, f, handle, buffer, bufferBytes);
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, C.planes, C.keep, C.stride, line)) break;
-        if (!C.trueColour) UnpackIndexes(line, C.stride, f, C.columns, indexes);
+        if (!ReadRow(d, f, C.row, line)) break;
+        if (!C.trueColour) UnpackIndexes(line, C.row.stride, f, C.columns, indexes);
         for (uint16_t i = 0; i < C.columns; ++i) {
             // A pixel's channels: a plane apart, or side by side in the palette.
             const uint8_t* c = line + i;
-            uint16_t apart = C.stride;
+            uint16_t apart = C.row.stride;
             if (!C.trueColour) c = source + indexes[i] * 3, apart = 1;
             uint16_t bin = Bin(c[0], c[apart], c[2 * apart]);
             if (histogram[bin] != kNoCount) ++histogram[bin];
@@ -128,7 +127,7 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
     if (workBytes < ChoiceWorkBytes(f, s) + kSmallestReadBuffer) return kDecodeNoRoom;
     workBytes &= 0xFFFE;  // keeps the histogram's words aligned
     uint16_t* histogram = reinterpret_cast<uint16_t*>(work + workBytes - kHistogramBytes);
-    uint8_t* line = work + workBytes - kHistogramBytes - C.planes * C.stride - kExpandSlack;
+    uint8_t* line = work + workBytes - kHistogramBytes - C.row.planes * C.row.stride - kExpandSlack;
     uint8_t* indexes = C.trueColour ? line : line - C.columns;
     int16_t result = CountColours(handle, f, source, histogram, line, indexes, work,
                                   uint16_t(indexes - work));
@@ -148,21 +147,22 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
 }
 
 int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureFormat& f,
-                       const Surface& s, uint8_t* source, uint8_t* colours, uint8_t* work,
-                       uint16_t workBytes) {
+                       const Surface& s, uint8_t* colours, uint8_t* work) {
+    uint8_t* const source = colours - kPaletteTableBytes;
+    const uint16_t workBytes = uint16_t(source - work);
     const bool reduce = NeedsReduction(f, s);
     uint8_t* own = reduce ? source : colours;
     if (!IsTrueColour(f)) {
         bool found = f.bitsPerPixel == 8 && ReadEndPalette(handle, own);
         SourceColours(header, f, found, own);
     }
+    // Back behind the header: before choosing the colours, and after.
     int16_t result = kDecodeOk;
-    if (reduce) {
+    for (bool choose = reduce;; choose = false) {
         if (!SeekSource(handle, kPcxHeaderBytes, 0)) return kDecodeDataEnded;
+        if (!choose) return result;
         result = TargetColours(handle, f, s, source, colours, work, workBytes);
     }
-    if (!SeekSource(handle, kPcxHeaderBytes, 0)) return kDecodeDataEnded;
-    return result;
 }
 
 void BuildNearestTable(const uint8_t* colours, uint16_t count, uint8_t* table) {

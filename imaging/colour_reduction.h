@@ -34,12 +34,12 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
 
 // The colours a picture is shown in on a surface (8 bits a channel): its own
 // (the end palette, grey levels, the header's or the default 16), or for a
-// converted picture the target colours, with its own in `source` (768 bytes
-// each). What LoadImagePalette loads and DrawPicture draws with. The file
+// converted picture the target colours, with its own in the 768 bytes just
+// before `colours` (768 bytes too), and the work area from `work` up to
+// them. What LoadImagePalette loads and DrawPicture draws with. The file
 // stands behind the header (`header` holds it) and is put back there.
 int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureFormat& f,
-                       const Surface& s, uint8_t* source, uint8_t* colours, uint8_t* work,
-                       uint16_t workBytes);
+                       const Surface& s, uint8_t* colours, uint8_t* work);
 
 // Work bytes TargetColours needs besides `colours`, `source` and a read
 // buffer of at least 256 bytes.

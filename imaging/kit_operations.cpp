@@ -27,12 +27,12 @@ __attribute__((always_inline)) inline void UseWork() {
 }
 
 // Opens the picture and runs `body` on it under one critical-error guard,
-// then closes it: what body returns, or `cannotOpen`.
+// then closes it: what body returns, or kImageCannotOpen.
 using PictureBody = int16_t (*)(int16_t handle, void* args);
-int16_t OnPicture(TextView fileName, int16_t cannotOpen, PictureBody body, void* args) {
+int16_t OnPicture(TextView fileName, PictureBody body, void* args) {
     UseWork();
     int16_t handle = OpenPicture(fileName);
-    if (handle < 0) return cannotOpen;
+    if (handle < 0) return kImageCannotOpen;
     CriticalErrorGuard guard;
     Kit.guard = &guard;
     int16_t result = body(handle, args);
@@ -66,13 +66,14 @@ int16_t AttachWorkBuffer(uint8_t* area, uint16_t sizeBytes) {
 
 int16_t QueryImageType(TextView fileName) {
     Kit.queried = false;
-    // A read reports bytes or -1, never the code of a file that cannot open.
-    int16_t got = OnPicture(fileName, kImageNotPcx, [](int16_t handle, void*) {
-        return ReadSource(handle, Kit.work, kPcxHeaderBytes);
+    // A failed read counts as no bytes: -1 is only a file that cannot open.
+    int16_t got = OnPicture(fileName, [](int16_t handle, void*) {
+        int16_t read = ReadSource(handle, Kit.work, kPcxHeaderBytes);
+        return read < 0 ? int16_t(0) : read;
     }, nullptr);
-    if (got == kImageNotPcx) return kImageNotPcx;
+    if (got == kImageCannotOpen) return kImageNotPcx;
     RulesChip chip = ChipForRules();
-    if (!LooksLikePcx(Kit.work, got < 0 ? 0 : uint16_t(got))) return kImageNotPcx;
+    if (!LooksLikePcx(Kit.work, uint16_t(got))) return kImageNotPcx;
     Kit.shape = ShapeOfHeader(Kit.work);
     int16_t type = TypeOfShape(Kit.shape, chip);
     PictureFormat& format = OpenedFormat;
@@ -99,23 +100,21 @@ int16_t LoadImagePalette(int16_t type, TextView fileName, int16_t* paletteBuffer
     if (type < 0 || type >= kTypeCount) return kImageNoType;
     UseSurfaceOf(type);
     if (OperationSurface.palette == PaletteKind::None) return kImageNoPalette;
-    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, void* paletteBuffer) {
+    return OnPicture(fileName, [](int16_t handle, void* paletteBuffer) {
         const Surface& s = OperationSurface;
         // The header first, the two colour tables last, the rest for
         // choosing the colours of a converted picture: the same colours the
         // drawing takes.
         uint8_t* const header = Kit.work;
         uint8_t* const colours = Kit.work + Kit.workBytes - kPaletteTableBytes;
-        uint8_t* const source = colours - kPaletteTableBytes;
         PictureFormat& f = OpenedFormat;
         int16_t result = ReadPicture(handle, header, f);
         if (result == kDecodeNotPcx) result = kImageReadError;  // short, or not drawable
         if (result == kImageOk)
-            result = PictureColours(handle, header, f, s, source, colours, header + kPcxHeaderBytes,
-                                    uint16_t(source - header - kPcxHeaderBytes));
+            result = PictureColours(handle, header, f, s, colours, header + kPcxHeaderBytes);
         if (result == kImageOk)
             EncodePalette(s.palette, s.height, header, colours,
-                          uint16_t(1u << (s.bitsPerPixel * s.planes)),
+                          TargetFor(s).count,
                           static_cast<uint8_t*>(paletteBuffer));
         else if (s.bitsPerPixel == 8)
             result = kImageNoEndPalette;
@@ -164,7 +163,7 @@ int16_t DrawImageFile(TextView fileName, int16_t x, int16_t y, int16_t page) {
     struct Args {
         uint16_t page, x, y;
     } args{uint16_t(page), uint16_t(x < 0 ? 0 : x), uint16_t(y < 0 ? 0 : y)};
-    return OnPicture(fileName, kImageCannotOpen, [](int16_t handle, void* given) {
+    return OnPicture(fileName, [](int16_t handle, void* given) {
         const Args& a = *static_cast<const Args*>(given);
         BeginDrawing(Kit.shown, a.page);
         UseSurfaceOf(Kit.shown);

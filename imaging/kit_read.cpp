@@ -4,6 +4,6 @@
 #include "kit_state.h"
 #include "pcx_decoder.h"
 
-int16_t ReadSource(int16_t handle, uint8_t* to, uint16_t count) {
+__attribute__((noinline)) int16_t ReadSource(int16_t handle, uint8_t* to, uint16_t count) {
     return int16_t(KitDosCall(0x3F00, uint16_t(handle), count, NearOffset(to)));
 }

@@ -45,6 +45,10 @@ uint8_t NearestStandardColour(const uint8_t* rgb) {
     return best;
 }
 
+__attribute__((noinline)) bool FirstIsBrighter(const uint8_t* c) {
+    return c[0] + c[1] + c[2] > c[3] + c[4] + c[5];
+}
+
 bool ReadEndPalette(int16_t handle, uint8_t* colours) {
     return SeekSource(handle, kEndPaletteDistance, 2) && ReadSource(handle, colours, 1) == 1 &&
            colours[0] == kEndPaletteMarker &&
@@ -123,7 +127,7 @@ uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
             // Colour 1 is drawn as the brighter of the two; black would hide
             // the picture.
             const uint8_t* c = colours;
-            if (c[3] + c[4] + c[5] >= c[0] + c[1] + c[2]) c += 3;
+            if (!FirstIsBrighter(c)) c += 3;
             uint8_t n = NearestStandardColour(c);
             out[0] = n ? n : 15;
             return 1;

@@ -43,5 +43,8 @@ uint16_t EncodePalette(PaletteKind kind, uint16_t height, const uint8_t* header,
 // adapter's palette: the DAC's 6 bits, or the EGA's 4 levels.
 constexpr uint8_t VgaLevel(uint8_t c) { return uint8_t((c >> 2) << 2 | c >> 6); }
 constexpr uint8_t EgaLevel(uint8_t c) { return uint8_t((c >> 6) * 85); }
+// Whether the first of two RGB colours (side by side) is the brighter, by
+// the sum of its channels.
+bool FirstIsBrighter(const uint8_t* twoColours);
 // Nearest of the 16 standard colours.
 uint8_t NearestStandardColour(const uint8_t* rgb);

@@ -41,8 +41,9 @@ __attribute__((always_inline)) inline uint16_t Refill(Decoder& d) {
 }  // namespace
 
 bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
-    uint16_t xMin = Word(h, kXMinOffset), xMax = Word(h, kXMaxOffset);
-    uint16_t yMin = Word(h, kYMinOffset), yMax = Word(h, kYMaxOffset);
+    const uint16_t xMin = Word(h, kXMinOffset), xMax = Word(h, kXMaxOffset);
+    const uint16_t yMin = Word(h, kYMinOffset), yMax = Word(h, kYMaxOffset);
+    const bool ordered = xMin <= xMax && yMin <= yMax;
     f.bitsPerPixel = h[kBitsOffset];
     f.planes = h[kPlanesOffset];
     f.bytesPerLine = Word(h, kBytesPerLineOffset);
@@ -54,14 +55,15 @@ bool ReadPictureFormat(const uint8_t* h, PictureFormat& f) {
     f.height = uint16_t(yMax - yMin + 1);
     if (f.width == 0) f.width = 0xFFFF;
     if (f.height == 0) f.height = 0xFFFF;
-    if (h[0] != kPcxMarker || xMin > xMax || yMin > yMax || f.bytesPerLine == 0) return false;
+    if (h[0] != kPcxMarker || !ordered || f.bytesPerLine == 0) return false;
     return f.bitsPerPixel <= 8 && f.planes < 8 && (kPlaneCounts[f.bitsPerPixel] >> f.planes & 1);
 }
 
-__attribute__((noinline)) void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity) {
+__attribute__((noinline)) void StartDecoder(Decoder& d, const PictureFormat& f, int16_t handle,
+                                           uint8_t* buffer, uint16_t capacity) {
     // Reads report their size as a positive 16-bit count.
     if (capacity > 0x7FFF) capacity = 0x7FFF;
-    d = Decoder{handle, buffer, capacity, 0, 0, 0, 0, false, false, false};
+    d = Decoder{handle, buffer, capacity, 0, 0, 0, 0, f.uncompressed, false, false};
 }
 
 namespace {
@@ -184,8 +186,9 @@ __attribute__((noinline)) bool Skip(Decoder& d, uint16_t count) {
     return true;
 }
 
-bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint16_t stride,
-             uint8_t* line) {
+bool ReadRow(Decoder& d, const PictureFormat& f, const RowLayout& kept, uint8_t* line) {
+    const uint16_t keep = kept.keep, stride = kept.stride;
+    const uint8_t planes = kept.planes;
     // The whole scan line as one stream, when it is kept whole.
     if (stride == f.bytesPerLine && planes == f.planes) {
         uint16_t bytes = uint16_t(planes * stride);
@@ -299,8 +302,9 @@ struct Drawing {
     SourceRow row;
     uint8_t *line, *indexes, *out, *colours, *nearest;
     int16_t* errors;
-    uint16_t columns, keep, stride, outBytes, xByte;
-    uint8_t firstBit, keptPlanes, linePlanes, lastMask;
+    RowLayout kept;
+    uint16_t columns, outBytes, outStride, xByte;
+    uint8_t firstBit, linePlanes, lastMask;
     bool reduce, native, invert;
     Surface surface;
 };
@@ -311,6 +315,8 @@ Drawing D;
 int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t y, uint8_t* work,
                     uint16_t workBytes) {
     if (workBytes < kPcxHeaderBytes) return kDecodeNoRoom;
+    // What a drawing does not carve stays null (and its byte counts 0).
+    D = Drawing{};
     D.surface = surface;
     const Surface& s = D.surface;
     uint8_t* const header = work;
@@ -329,41 +335,41 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     D.columns = ColumnsRead(f, uint16_t(s.width - x));
     const uint16_t below = uint16_t(s.height - y);
     const uint16_t rows = f.height < below ? f.height : below;
-    D.keep = BytesKept(f, D.columns);
+    D.kept.keep = BytesKept(f, D.columns);
     D.reduce = NeedsReduction(f, s);
     D.native = !D.reduce && f.bitsPerPixel == s.bitsPerPixel &&
                (f.planes == s.planes || s.planes == 4) && D.firstBit == 0;
     // True colour's fourth plane is alpha: dropped.
-    D.keptPlanes = IsTrueColour(f) ? 3 : f.planes;
-    D.linePlanes = D.native ? s.planes : D.keptPlanes;
+    D.kept.planes = IsTrueColour(f) ? 3 : f.planes;
+    D.linePlanes = D.native ? s.planes : D.kept.planes;
 
     static Carver carve;
     carve = Carver{work, uint16_t(workBytes & ~1u)};
     // The picture's own colours, the dithering's palette; what the colour
     // tables are carved from is the work area, ours to write.
     const uint8_t*& source = D.row.palette;
-    source = nullptr;
-    D.colours = D.nearest = nullptr;
-    D.errors = nullptr;
     if (D.reduce) {
         // The colours first: choosing them decodes the picture once through
         // all the rest of the area.
         D.colours = carve.Take(kPaletteTableBytes);
         source = carve.Take(kPaletteTableBytes);
         if (!D.colours || !source) return kDecodeNoRoom;
-        result = PictureColours(handle, header, f, s, const_cast<uint8_t*>(source), D.colours, work, carve.left);
+        result = PictureColours(handle, header, f, s, D.colours, work);
         if (result != kDecodeOk) return result;
         D.nearest = carve.Take(kColourBins);
         if (D.nearest) BuildNearestTable(D.colours, TargetFor(s).count, D.nearest);
         D.errors = reinterpret_cast<int16_t*>(carve.Take(uint16_t((D.columns + 2) * 6)));
         if (D.errors) __builtin_memset(D.errors, 0, uint16_t((D.columns + 2) * 6));
     }
-    D.stride = RowStride(f, D.keptPlanes, D.keep, D.linePlanes > D.keptPlanes);
-    D.line = carve.Take(uint16_t(D.linePlanes * D.stride + kExpandSlack));
-    D.indexes = D.out = nullptr;
-    D.outBytes = 0;
-    if (!D.native) {
-        D.outBytes = uint16_t(uint16_t(D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
+    D.kept.stride = RowStride(f, D.kept.planes, D.kept.keep, D.linePlanes > D.kept.planes);
+    D.line = carve.Take(uint16_t(D.linePlanes * D.kept.stride + kExpandSlack));
+    // What goes to the screen: the line itself, or the row packed for it.
+    if (D.native) {
+        D.out = D.line;
+        D.outBytes = D.kept.keep;
+        D.outStride = D.kept.stride;
+    } else {
+        D.outBytes = D.outStride = uint16_t(uint16_t(D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
         D.indexes = carve.Take(D.columns);
         D.out = s.bitsPerPixel == 8 ? D.indexes : carve.Take(uint16_t(D.outBytes * s.planes));
     }
@@ -371,41 +377,38 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
 
     // Mono screens show 1 as white: a picture whose colour 0 is the bright
     // one is drawn inverted, so it looks as it should.
-    D.invert = !D.reduce && s.bitsPerPixel * s.planes == 1 &&
-               header[16] + header[17] + header[18] > header[19] + header[20] + header[21];
+    D.invert = !D.reduce && s.bitsPerPixel * s.planes == 1 && FirstIsBrighter(header + 16);
     // Padding bits of the last byte of a plane are not part of the picture.
     const uint8_t lastBits = uint8_t((D.columns * f.bitsPerPixel) & 7);
     D.lastMask = uint8_t(0xFF << ((8 - lastBits) & 7));
 
-    if (D.linePlanes > D.keptPlanes) __builtin_memset(D.line, 0, uint16_t(D.linePlanes * D.stride));
+    if (D.linePlanes > D.kept.planes) __builtin_memset(D.line, 0, uint16_t(D.linePlanes * D.kept.stride));
     Decoder& d = PictureDecoder;
-    StartDecoder(d, handle, work, carve.left);
-    d.uncompressed = f.uncompressed;
+    StartDecoder(d, f, handle, work, carve.left);
     D.row.first = D.line;
-    D.row.green = D.line + D.stride;
-    D.row.blue = D.line + 2 * D.stride;
+    D.row.green = D.line + D.kept.stride;
+    D.row.blue = D.line + 2 * D.kept.stride;
     if (IsTrueColour(f)) source = nullptr;
     else D.row.first = D.indexes;
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, D.keptPlanes, D.keep, D.stride, D.line)) return kDecodeDataEnded;
+        if (!ReadRow(d, f, D.kept, D.line)) return kDecodeDataEnded;
         if (D.native) {
             uint8_t* plane = D.line;
-            for (uint8_t p = 0; p < D.keptPlanes; ++p, plane += D.stride) {
+            for (uint8_t p = 0; p < D.kept.planes; ++p, plane += D.kept.stride) {
                 if (D.invert)
-                    for (uint16_t i = 0; i < D.keep; ++i) plane[i] = uint8_t(~plane[i]);
-                plane[D.keep - 1] &= D.lastMask;
+                    for (uint16_t i = 0; i < D.kept.keep; ++i) plane[i] = uint8_t(~plane[i]);
+                plane[D.kept.keep - 1] &= D.lastMask;
             }
-            PutScreenRow(uint16_t(y + r), D.xByte, D.line, D.keep, D.stride);
-            continue;
+        } else {
+            if (!IsTrueColour(f)) UnpackIndexes(D.line, D.kept.stride, f, D.columns, D.indexes);
+            if (D.reduce) {
+                DitherRow(D.row, D.columns, D.colours, D.nearest, D.errors, D.indexes);
+            } else if (D.invert) {
+                for (uint16_t i = 0; i < D.columns; ++i) D.indexes[i] ^= 1;
+            }
+            if (D.out != D.indexes) PackIndexes(D.indexes, D.columns, D.firstBit, s, D.out, D.outBytes);
         }
-        if (!IsTrueColour(f)) UnpackIndexes(D.line, D.stride, f, D.columns, D.indexes);
-        if (D.reduce) {
-            DitherRow(D.row, D.columns, D.colours, D.nearest, D.errors, D.indexes);
-        } else if (D.invert) {
-            for (uint16_t i = 0; i < D.columns; ++i) D.indexes[i] ^= 1;
-        }
-        if (D.out != D.indexes) PackIndexes(D.indexes, D.columns, D.firstBit, s, D.out, D.outBytes);
-        PutScreenRow(uint16_t(y + r), D.xByte, D.out, D.outBytes, D.outBytes);
+        PutScreenRow(uint16_t(y + r), D.xByte, D.out, D.outBytes, D.outStride);
     }
     return kDecodeOk;
 }

@@ -58,8 +58,10 @@ struct Decoder {
     bool failed;  // a read failed
 };
 
-// A decoder of compressed data; set `uncompressed` after for raw bytes.
-void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity);
+// A decoder of the data of a picture of format f (raw bytes when its
+// header says so).
+void StartDecoder(Decoder& d, const PictureFormat& f, int16_t handle, uint8_t* buffer,
+                  uint16_t capacity);
 // Decodes `count` bytes of the stream into `out`; returns how many came
 // before the data ended. `out` must have kExpandSlack bytes of room past
 // them: runs are stored four bytes at a time, and the part of a run that
@@ -67,13 +69,17 @@ void StartDecoder(Decoder& d, int16_t handle, uint8_t* buffer, uint16_t capacity
 constexpr uint16_t kExpandSlack = 68;
 uint16_t Expand(Decoder& d, uint8_t* out, uint16_t count);
 
-// Reads one picture row: `keep` bytes of each of the first `planes` planes
-// into line, plane p at line + p * stride, the rest of the row dropped;
-// false when the data ended first. With stride = bytes per line and every
-// plane kept, the line is decoded as one stream; line needs kExpandSlack
-// bytes of room past the last plane.
-bool ReadRow(Decoder& d, const PictureFormat& f, uint8_t planes, uint16_t keep, uint16_t stride,
-             uint8_t* line);
+// What a row keeps: `keep` bytes of each of the first `planes` planes,
+// plane p at p * stride.
+struct RowLayout {
+    uint16_t keep, stride;
+    uint8_t planes;
+};
+// Reads one picture row into line as `kept` says, the rest of the row
+// dropped; false when the data ended first. With stride = bytes per line and
+// every plane kept, the line is decoded as one stream; line needs
+// kExpandSlack bytes of room past the last plane.
+bool ReadRow(Decoder& d, const PictureFormat& f, const RowLayout& kept, uint8_t* line);
 // The pixels of a row that are read: the picture's, at most `most`, and
 // no more than its lines hold.
 uint16_t ColumnsRead(const PictureFormat& f, uint16_t most);
