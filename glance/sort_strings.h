@@ -9,7 +9,7 @@ int16_t CompareStrings(TextView a, TextView b);
 
 namespace sort_detail {
 template <typename Entry>
-bool Before(const Entry& a, const Entry& b, int16_t direction) {
+[[gnu::noinline]] bool Before(const Entry& a, const Entry& b, int16_t direction) {
     // Descending is ascending with the two swapped.
     const Entry* first = &a;
     const Entry* second = &b;
