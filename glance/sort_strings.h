@@ -9,12 +9,15 @@ int16_t CompareStrings(TextView a, TextView b);
 
 namespace sort_detail {
 template <typename Entry>
-[[gnu::noinline]] bool Before(const Entry& a, const Entry& b, int16_t direction) {
-    // Descending is ascending with the two swapped.
-    const Entry* first = &a;
-    const Entry* second = &b;
-    if (direction != 0) first = &b, second = &a;
-    return CompareStrings(first->View(), second->View()) < 0;
+[[gnu::noinline]] bool Ascending(const Entry& a, const Entry& b) {
+    return CompareStrings(a.View(), b.View()) < 0;
+}
+
+// Descending is ascending with the two swapped; a constant direction
+// leaves only one of the two calls.
+template <typename Entry>
+inline bool Before(const Entry& a, const Entry& b, int16_t direction) {
+    return direction != 0 ? Ascending(b, a) : Ascending(a, b);
 }
 
 // Byte by byte in one loop: shorter than three whole copies through a
