@@ -32,8 +32,7 @@ bool StatusBitMoves() {
 
 Registers& DisplayCombination() { return Interrupt(0x10, 0x1A00); }
 
-int16_t Probe() {
-    bool mono = MonochromeCrtc();
+int16_t Probe(bool mono) {
     if (mono && StatusBitMoves()) return kHercules;
 
     const Registers& vga = DisplayCombination();
@@ -64,7 +63,8 @@ int16_t Probe() {
 
 int16_t DetectAdapter() {
     if (AdapterCode != 0) return AdapterCode;
-    VideoSegment = MonochromeCrtc() ? kMonochromeSegment : kColourSegment;
-    AdapterCode = Probe();
+    bool mono = MonochromeCrtc();
+    VideoSegment = mono ? kMonochromeSegment : kColourSegment;
+    AdapterCode = Probe(mono);
     return AdapterCode;
 }
