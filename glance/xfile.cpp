@@ -28,7 +28,8 @@ uint16_t Near(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); 
 // registers not given 0.
 // CX rides in the high half of the first word, so three registers carry all.
 __attribute__((noinline)) bool SearchDos(CriticalErrorGuard& guard, uint32_t cxAx, uint16_t dx = 0) {
-    CallImage = Registers{.ax = uint16_t(cxAx), .cx = uint16_t(cxAx >> 16), .dx = dx, .ds = DataSegment()};
+    CallImage = RegistersForPairs(uint16_t(cxAx), uint32_t(dx) << 16 | cxAx >> 16);
+    CallImage.es = 0;
     return guard.Dos(CallImage);
 }
 

@@ -6,20 +6,17 @@ __attribute__((noinline)) Registers RegistersForPairs(uint32_t bxAx, uint32_t dx
                      .dx = uint16_t(dxCx >> 16), .ds = segment, .es = segment};
 }
 
-// Out of line: copied into its callers it costs more than the call.
-[[gnu::noinline]] Registers InterruptPairs(uint8_t number, uint32_t bxAx, uint32_t dxCx) {
-    Registers regs = RegistersForPairs(bxAx, dxCx);
-    CallInterrupt(number, regs);
-    return regs;
-}
-
-[[gnu::noinline]] Registers InterruptAxBx(uint32_t numberAx, uint16_t bx) {
-    Registers regs = RegistersFor(uint16_t(numberAx), bx);
-    CallInterrupt(uint8_t(numberAx >> 16), regs);
-    return regs;
-}
-
 Registers CallImage;
+
+// Out of line: copied into its callers it costs more than the call.
+[[gnu::noinline]] void InterruptPairs(uint8_t number, uint32_t bxAx, uint32_t dxCx) {
+    CallImage = RegistersForPairs(bxAx, dxCx);
+    CallInterrupt(number, CallImage);
+}
+
+[[gnu::noinline]] void InterruptAxBx(uint32_t numberAx, uint16_t bx) {
+    InterruptPairs(uint8_t(numberAx >> 16), uint32_t(bx) << 16 | uint16_t(numberAx), 0);
+}
 
 [[gnu::noinline]] void BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx) {
     CallImage = Registers{.ax = uint16_t(numberAx), .bx = bx, .dx = dx};

@@ -6,18 +6,25 @@
 #include "hardware.h"
 #include "registers.h"
 
+// Every call leaves its registers in one fixed image, read at its own
+// address (no result copied, no return slot on the caller's stack). The
+// image stays as the call left it until the next call.
+extern Registers CallImage;
+
 // AX with BX and CX with DX go paired in two registers, so that a call
 // passes at most one word on the stack.
-Registers InterruptPairs(uint8_t number, uint32_t bxAx, uint32_t dxCx);
-inline Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0) {
-    return InterruptPairs(number, uint32_t(bx) << 16 | ax, uint32_t(dx) << 16 | cx);
+void InterruptPairs(uint8_t number, uint32_t bxAx, uint32_t dxCx);
+inline Registers& Interrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0) {
+    InterruptPairs(number, uint32_t(bx) << 16 | ax, uint32_t(dx) << 16 | cx);
+    return CallImage;
 }
 
 // The frequent form, CX = DX = 0: the number and AX travel in one register,
 // so a call passes nothing on the stack.
-Registers InterruptAxBx(uint32_t numberAx, uint16_t bx);
-inline Registers Interrupt(uint8_t number, uint16_t ax, uint16_t bx = 0) {
-    return InterruptAxBx(uint32_t(number) << 16 | ax, bx);
+void InterruptAxBx(uint32_t numberAx, uint16_t bx);
+inline Registers& Interrupt(uint8_t number, uint16_t ax, uint16_t bx = 0) {
+    InterruptAxBx(uint32_t(number) << 16 | ax, bx);
+    return CallImage;
 }
 
 // The same register image, for a call made elsewhere (the critical-error
@@ -28,15 +35,14 @@ inline Registers RegistersFor(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uin
 }
 
 // A DOS function (INT 21h).
-inline Registers CallDos(uint16_t ax, uint16_t bx = 0) { return Interrupt(0x21, ax, bx); }
-inline Registers CallDos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0) {
+inline Registers& CallDos(uint16_t ax, uint16_t bx = 0) { return Interrupt(0x21, ax, bx); }
+inline Registers& CallDos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0) {
     return Interrupt(0x21, ax, bx, cx, dx);
 }
 
-// A BIOS call made in one fixed image: AX, BX and DX as given, every other
-// register 0 (DS and ES too). The image stays as the call left it until the
-// next one, so a caller may read it or change a field and call again.
-extern Registers CallImage;
+// A BIOS call in the same image: AX, BX and DX as given, every other
+// register 0 (DS and ES too), so a caller may read it or change a field and
+// call again.
 void BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx);
 inline Registers& BiosCall(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
     BiosCallIn(uint32_t(number) << 16 | ax, bx, dx);

@@ -30,19 +30,18 @@ bool StatusBitMoves() {
     return false;
 }
 
-Registers DisplayCombination() { return Interrupt(0x10, 0x1A00); }
+Registers& DisplayCombination() { return Interrupt(0x10, 0x1A00); }
 
-int16_t Probe() {
-    bool mono = MonochromeCrtc();
+int16_t Probe(bool mono) {
     if (mono && StatusBitMoves()) return kHercules;
 
-    Registers vga = DisplayCombination();
+    const Registers& vga = DisplayCombination();
     if (vga.al() == kDisplayCombination) {
         if (vga.bl() == kVgaAnalogMono) return mono ? kVgaMono : kVgaMonoInColour;
         if (vga.bl() == kVgaAnalogColour) return mono ? kVgaMono : kVgaColour;
     }
 
-    Registers ega = Interrupt(0x10, 0x1200, 0x0010);
+    const Registers& ega = Interrupt(0x10, 0x1200, 0x0010);
     if (ega.bl() != 0x10) {
         bool colourMode = ega.bh() == 0;
         if ((ega.cl() & kEgaSecondSwitchGroup) != kEgaSecondSwitchGroup)
@@ -52,7 +51,7 @@ int16_t Probe() {
 
     if (mono) return kMda;
 
-    Registers mcga = DisplayCombination();
+    const Registers& mcga = DisplayCombination();
     if (mcga.al() == 0) {
         RetracePort = kColourStatusPort;
         return kCga;
@@ -64,7 +63,8 @@ int16_t Probe() {
 
 int16_t DetectAdapter() {
     if (AdapterCode != 0) return AdapterCode;
-    VideoSegment = MonochromeCrtc() ? kMonochromeSegment : kColourSegment;
-    AdapterCode = Probe();
+    bool mono = MonochromeCrtc();
+    VideoSegment = mono ? kMonochromeSegment : kColourSegment;
+    AdapterCode = Probe(mono);
     return AdapterCode;
 }

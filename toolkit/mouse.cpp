@@ -9,11 +9,12 @@ namespace {
 constexpr uint8_t kMouseInterrupt = 0x33;
 constexpr uint16_t kButtonBits = 0x07;
 
-// Nothing at all without a driver; the registers then read 0.
-Registers CallMouse(uint16_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    Registers regs = RegistersFor(function, bx, cx, dx);
-    if (MousePresent) CallInterrupt(kMouseInterrupt, regs);
-    return regs;
+// Nothing at all without a driver; the registers then read as passed. In the
+// fixed image, as every interrupt call.
+Registers& CallMouse(uint16_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    CallImage = RegistersFor(function, bx, cx, dx);
+    if (MousePresent) CallInterrupt(kMouseInterrupt, CallImage);
+    return CallImage;
 }
 }  // namespace
 
@@ -27,7 +28,7 @@ void ResetMouse(int16_t& result) {
 }
 
 void ReadMouse(int16_t& x, int16_t& y, int16_t& buttons) {
-    Registers regs = CallMouse(3);
+    const Registers& regs = CallMouse(3);
     x = int16_t(regs.cx);
     y = int16_t(regs.dx);
     buttons = int16_t(regs.bx & kButtonBits);

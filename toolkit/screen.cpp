@@ -129,11 +129,11 @@ void OpenPage(int16_t page, int16_t attribute) {
     VideoState state = ReadVideoState();
     uint8_t number = uint8_t(page) == kActivePageByte ? state.activePage : uint8_t(page);
     uint16_t pageStart = uint16_t(number * PageBytes());
-    uint16_t segment = uint16_t(VideoSegment + pageStart / 16);
-    uint16_t writable = WritablePageBytes(PageBytes(), uint16_t(TextRows()), state.columns, pageStart);
     uint8_t low = uint8_t(attribute);
-    target = PageTarget{CellWriter{segment, 0, low, low == kKeepAttributeByte, RetracePort},
-                        uint16_t(state.columns * 2), state.columns, writable, number};
+    // All but the writable bytes stored first: little is held across TextRows.
+    target = PageTarget{CellWriter{uint16_t(VideoSegment + pageStart / 16), 0, low, low == kKeepAttributeByte, RetracePort},
+                        uint16_t(state.columns * 2), state.columns, 0, number};
+    target.pageBytes = WritablePageBytes(PageBytes(), uint16_t(TextRows()), state.columns, pageStart);
 }
 
 uint16_t CellOffset(int16_t row, int16_t column) {
