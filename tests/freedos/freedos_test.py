@@ -25,9 +25,7 @@ def case(function):
     return function
 
 
-def check(condition, message):
-    if not condition:
-        raise harness.Failure(message)
+check = harness.check
 
 
 @case

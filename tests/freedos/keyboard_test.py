@@ -43,9 +43,7 @@ def case(function):
     return function
 
 
-def check(condition, message):
-    if not condition:
-        raise harness.Failure(message)
+check = harness.check
 
 
 def logged_words(dos):

@@ -45,9 +45,7 @@ PICKER_KEYS = [UP, DOWN, HOME, END, "kp_9", "kp_3"]
 LETTERS = "abcdefghijklmnopqrstuvwxyz0123456789"
 
 
-def check(condition, message):
-    if not condition:
-        raise harness.Failure(message)
+check = harness.check
 
 
 def record(n):

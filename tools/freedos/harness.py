@@ -62,6 +62,12 @@ def missing_prerequisites():
     return None
 
 
+def check(condition, message):
+    """A test's assertion: a Failure with message when condition is false."""
+    if not condition:
+        raise Failure(message)
+
+
 def run_test(body, *args):
     """A test script's outcome: SKIP when this machine cannot run FreeDOS,
     1 (after the reason) when body raises Failure, else 0."""
