@@ -30,10 +30,11 @@ void WaitForKey() {
     }
 }
 
-// On the page the BIOS shows, where DOS writes; row and column from 0.
-__attribute__((always_inline)) inline void PlaceCursor(uint8_t row, uint8_t column) {
+// On the page the BIOS shows, where DOS writes; row (high byte) and column
+// from 0.
+__attribute__((always_inline)) inline void PlaceCursor(uint16_t rowColumn) {
     uint8_t page = PeekByte(kBiosDataSegment, kBiosActivePage);
-    Interrupt(kVideoInterrupt, 0x0200, HighLow(page, 0), 0, HighLow(row, column));
+    Interrupt(kVideoInterrupt, 0x0200, HighLow(page, 0), 0, rowColumn);
 }
 
 // The message on row 2 and the prompt on row 4, both from column 3, on a
@@ -47,9 +48,13 @@ void ShowMessage(TextView message) {
     // line, the prompt; the message and the prompt from kMessageColumn.
     static constexpr TextView kParts[] = {Literal("\r\n"), {}, Literal("\r\n\r\n"),
                                           Literal("Press any key to continue!")};
-    for (uint8_t row = 0; row < 4; ++row) {
-        PlaceCursor(row, row & 1 ? kMessageColumn - 1 : 0);
-        WriteHandle(kStandardOutput, kParts[row].text ? kParts[row] : message);
+    // Row in the high byte, column in the low: each row down, the column
+    // turning between 0 and kMessageColumn - 1.
+    uint16_t rowColumn = 0;
+    for (const TextView& part : kParts) {
+        PlaceCursor(rowColumn);
+        WriteHandle(kStandardOutput, part.text ? part : message);
+        rowColumn = uint16_t((rowColumn ^ (kMessageColumn - 1)) + 0x100);
     }
     WaitForKey();
 }
