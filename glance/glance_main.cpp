@@ -170,6 +170,8 @@ void ClearScreen(TextGeometry geometry) {
 }
 }  // namespace
 
+void ClearPage() { ClearScreen(ReadGeometry()); }
+
 // Ctrl-C during the pop-up reaches IgnoreBreak: the kernel sets it as the
 // INT 23h handler around the whole activation.
 extern "C" void PopupBody() {
@@ -192,8 +194,7 @@ extern "C" void PopupBody() {
         ShowImage(chosenName.View(), PaletteBuffer, KitWorkArea.words);
     }
     // The picture may have changed the mode and with it the rows.
-    geometry = ReadGeometry();
-    ClearScreen(geometry);
+    ClearPage();
     CopyScreen(false);
     PlaceCursor(ActivePageNumber(), cursor);
     PutTypeAheadBack();

@@ -40,10 +40,7 @@ __attribute__((always_inline)) inline void PlaceCursor(uint16_t rowColumn) {
 // The message on row 2 and the prompt on row 4, both from column 3, on a
 // screen cleared to light grey on black.
 void ShowMessage(TextView message) {
-    uint8_t rows = EgaAnswers() ? uint8_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1) : 25;
-    uint8_t columns = PeekByte(kBiosDataSegment, kBiosColumns);
-    Interrupt(kVideoInterrupt, 0x0600, HighLow(kMessageAttribute, 0), 0,
-              HighLow(uint8_t(rows - 1), uint8_t(columns - 1)));
+    ClearPage();
     // A part on each row: a blank line, the message (no text here), a blank
     // line, the prompt; the message and the prompt from kMessageColumn.
     static constexpr TextView kParts[] = {Literal("\r\n"), {}, Literal("\r\n\r\n"),
