@@ -65,6 +65,10 @@ int16_t PaletteBuffer[kPaletteWords];
 // Holds the start-up code until the first pop-up clears it.
 __attribute__((section(".bss.setup_area.KitWorkArea"))) KitWork KitWorkArea;
 
+__attribute__((noinline)) void PlaceCursor(uint8_t page, uint16_t rowColumn) {
+    BiosCall(0x10, 0x0200, HighLow(page, 0), rowColumn);
+}
+
 namespace {
 // At a fixed place, so every start with the same hot key finds a resident
 // copy whatever its command line.
@@ -86,9 +90,6 @@ __attribute__((always_inline)) inline uint16_t ReadCursor() {
     return BiosCall(0x10, 0x0300, HighLow(ActivePageNumber(), 0)).dx;
 }
 
-__attribute__((noinline)) void PlaceCursor(uint8_t page, uint16_t rowColumn) {
-    BiosCall(0x10, 0x0200, HighLow(page, 0), rowColumn);
-}
 
 STARTUP_ONLY void ComposeBanner(TextView keyName) {
     Banner.Clear();

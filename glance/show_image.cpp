@@ -11,10 +11,7 @@
 #include "show_image_rules.h"
 
 namespace {
-constexpr uint8_t kVideoInterrupt = 0x10;
-constexpr uint16_t kBiosColumns = 0x004A;
 constexpr uint16_t kBiosActivePage = 0x0062;
-constexpr uint8_t kMessageAttribute = 0x07;
 constexpr uint8_t kMessageColumn = 3;
 constexpr uint16_t kStandardOutput = 1;
 constexpr int16_t kUnknownSizeType = 7;     // VGA 640x480x16
@@ -30,12 +27,6 @@ void WaitForKey() {
     }
 }
 
-// On the page the BIOS shows, where DOS writes; row (high byte) and column
-// from 0.
-__attribute__((always_inline)) inline void PlaceCursor(uint16_t rowColumn) {
-    uint8_t page = PeekByte(kBiosDataSegment, kBiosActivePage);
-    Interrupt(kVideoInterrupt, 0x0200, HighLow(page, 0), 0, rowColumn);
-}
 
 // The message on row 2 and the prompt on row 4, both from column 3, on a
 // screen cleared to light grey on black.
@@ -49,7 +40,8 @@ void ShowMessage(TextView message) {
     // turning between 0 and kMessageColumn - 1.
     uint16_t rowColumn = 0;
     for (const TextView& part : kParts) {
-        PlaceCursor(rowColumn);
+        // On the page the BIOS shows, where DOS writes.
+        PlaceCursor(PeekByte(kBiosDataSegment, kBiosActivePage), rowColumn);
         WriteHandle(kStandardOutput, part.text ? part : message);
         rowColumn = uint16_t((rowColumn ^ (kMessageColumn - 1)) + 0x100);
     }
