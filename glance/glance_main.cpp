@@ -8,6 +8,7 @@
 #include "resident_kernel.h"
 #include "screen.h"
 #include "show_image.h"
+#include "text_page.h"
 #include "xfile.h"
 
 extern "C" char __setup_start[], __setup_end[];

@@ -9,6 +9,7 @@
 #include "kit_state.h"
 #include "program.h"
 #include "show_image_rules.h"
+#include "text_page.h"
 
 namespace {
 constexpr uint16_t kBiosActivePage = 0x0062;

@@ -7,9 +7,3 @@
 // paletteBuffer: 401 words; kitWorkArea: 10,001 words, of which words 1 to
 // 8,000 are lent to the kit (the rest belongs to the pop-up's screen save).
 void ShowImage(TextView fileName, int16_t* paletteBuffer, int16_t* kitWorkArea);
-
-// Blanks the active page in the rows and columns it has now (light grey on
-// black) and homes its cursor: the pop-up's own clearing, in glance_main.cpp.
-void ClearPage();
-// Places the cursor of a page: row in the high byte, column in the low, from 0.
-void PlaceCursor(uint8_t page, uint16_t rowColumn);

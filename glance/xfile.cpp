@@ -7,6 +7,7 @@
 #include "key_codes.h"
 #include "picker_layout.h"
 #include "screen.h"
+#include "text_page.h"
 #include "sort_strings.h"
 #include "trim.h"
 
@@ -48,12 +49,9 @@ void TakeFoundName(ListEntry& entry, const SearchArea& area) {
     for (uint16_t i = 0; i < kPickerNameWidth && found[i] != 0; ++i) entry.text[i] = found[i];
 }
 
+// On the active page, through the pop-up's own placing call.
 void SetCursor(int16_t row, int16_t column) {
-    // The page (BH) and the rest as function 0Fh left them.
-    Registers& regs = BiosCall(0x10, 0x0F00);
-    regs.ax = 0x0200;
-    regs.dx = uint16_t(((row - 1) << 8) | (column - 1));
-    CallInterrupt(0x10, regs);
+    PlaceCursor(BiosCall(0x10, 0x0F00).bh(), uint16_t(((row - 1) << 8) | (column - 1)));
 }
 
 void WaitForKey() { BiosCall(0x16, 0x0000); }
