@@ -66,6 +66,9 @@ int16_t PaletteBuffer[kPaletteWords];
 // Holds the start-up code until the first pop-up clears it.
 __attribute__((section(".bss.setup_area.KitWorkArea"))) KitWork KitWorkArea;
 
+// Function 0Fh; its call image keeps the columns in AH for whoever wants them.
+uint8_t ActivePageNumber() { return BiosCall(0x10, 0x0F00).bh(); }
+
 __attribute__((noinline)) void PlaceCursor(uint8_t page, uint16_t rowColumn) {
     BiosCall(0x10, 0x0200, HighLow(page, 0), rowColumn);
 }
@@ -82,8 +85,6 @@ uint16_t ScreenSegment;
 ListEntry chosenName;
 int16_t closingKey;
 
-
-uint8_t ActivePageNumber() { return BiosCall(0x10, 0x0F00).bh(); }
 
 // The active page's cursor as the BIOS gives it: row in the high byte,
 // column in the low, from 0.
@@ -116,7 +117,8 @@ struct TextGeometry {
 TextGeometry ReadGeometry() {
     uint8_t rows = 25;
     if (BiosCall(0x10, 0x1200, 0x0010).bl() != 0x10) rows = uint8_t(PeekByte(0x40, 0x84) + 1);
-    return TextGeometry{rows, BiosCall(0x10, 0x0F00).ah()};
+    ActivePageNumber();  // function 0Fh, for the columns in AH
+    return TextGeometry{rows, CallImage.ah()};
 }
 
 // The active page's cells: where they start and how many bytes they take,

@@ -3,6 +3,10 @@
 #pragma once
 #include <stdint.h>
 
+// The page the BIOS shows (function 0Fh; the call image keeps the rest of
+// its answer, the columns in AH).
+uint8_t ActivePageNumber();
+
 // Places the cursor of a page: row in the high byte, column in the low, from 0.
 void PlaceCursor(uint8_t page, uint16_t rowColumn);
 

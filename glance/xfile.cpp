@@ -51,7 +51,7 @@ void TakeFoundName(ListEntry& entry, const SearchArea& area) {
 
 // On the active page, through the pop-up's own placing call.
 void SetCursor(int16_t row, int16_t column) {
-    PlaceCursor(BiosCall(0x10, 0x0F00).bh(), uint16_t(((row - 1) << 8) | (column - 1)));
+    PlaceCursor(ActivePageNumber(), uint16_t(((row - 1) << 8) | (column - 1)));
 }
 
 void WaitForKey() { BiosCall(0x16, 0x0000); }
