@@ -30,9 +30,9 @@ void Draw(const ListEntry* first) {
         PutCells(entry.text, entry.length);
     }
 }
-
-uint16_t WaitForKey() { return BiosCall(0x16, 0x0000).ax; }
 }  // namespace
+
+__attribute__((noinline)) uint16_t WaitForKey() { return BiosCall(0x16, 0x0000).ax; }
 
 void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& countKey,
               int16_t& selection, const int16_t& normalAttribute,

@@ -13,3 +13,6 @@ using ListEntry = CountedString<12>;
 void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& countKey,
               int16_t& selection, const int16_t& normalAttribute,
               const int16_t& highlightAttribute, const int16_t& row, const int16_t& column);
+
+// Waits for a key through the BIOS; its word (scan code high, character low).
+uint16_t WaitForKey();

@@ -54,8 +54,6 @@ void SetCursor(int16_t row, int16_t column) {
     PlaceCursor(ActivePageNumber(), uint16_t(((row - 1) << 8) | (column - 1)));
 }
 
-void WaitForKey() { BiosCall(0x16, 0x0000); }
-
 // An empty directory or a failed search: a one-line frame, then any key.
 void ShowNoFiles(const PickerColours& colours) {
     DrawFrame(kPickerTop, kPickerLeft, PickerBottom(1), kPickerRight, kDoubleLine,
