@@ -54,8 +54,11 @@ void SetCursor(int16_t row, int16_t column) {
     PlaceCursor(ActivePageNumber(), uint16_t(((row - 1) << 8) | (column - 1)));
 }
 
+// The picker's colours, at a fixed place for its whole run.
+PickerColours colours;
+
 // An empty directory or a failed search: a one-line frame, then any key.
-void ShowNoFiles(const PickerColours& colours) {
+void ShowNoFiles() {
     DrawFrame(kPickerTop, kPickerLeft, PickerBottom(1), kPickerRight, kDoubleLine,
               colours.frame, ActivePage);
     SetCursor(kPickerListRow, kPickerListColumn);
@@ -87,14 +90,14 @@ __attribute__((noinline)) uint16_t WalkFiles(ListEntry* listing, uint16_t take) 
 // Called, not copied into the pop-up body: measured, the copy there costs
 // 240 bytes.
 __attribute__((noinline)) void FilePicker(ListEntry& name, int16_t& key, ListEntry* listing, uint16_t listingEntries) {
-    PickerColours colours = PickerColoursFor(DetectAdapter());
+    colours = PickerColoursFor(DetectAdapter());
     uint16_t found = WalkFiles(listing, 0);
     uint16_t room = uint16_t(listingEntries - 1);
     uint16_t count = found < room ? found : room;
     for (uint16_t k = 1; k <= count; ++k) listing[k].Fill(' ', kPickerNameWidth);
     if (count != 0) WalkFiles(listing, count);
     if (count == 0) {
-        ShowNoFiles(colours);
+        ShowNoFiles();
         name.Clear();
         key = kKeyEsc;
         return;
