@@ -1,5 +1,6 @@
 // GLANCE: start-up, installation and the pop-up body.
 #include "counted_string.h"
+#include "bios_video.h"
 #include "hardware.h"
 #include "hot_key.h"
 #include "pick_list.h"
@@ -32,7 +33,6 @@ constexpr uint16_t kRowsBeyondBytes = 4000;  // up to 80 x 50 in all
 constexpr uint16_t kTextMemoryBytes = 0x8000;
 constexpr uint16_t kMonochromeScreen = 0xB000;
 constexpr uint16_t kColourScreen = 0xB800;
-constexpr uint8_t kMonochromeCrtcLow = 0xB4;
 constexpr int16_t kBannerAttribute = 7;
 constexpr uint8_t kBlankAttribute = 7;
 constexpr int16_t kEscape = 27;
@@ -116,7 +116,7 @@ struct TextGeometry {
 // The rows an EGA or VGA shows (25 on the older adapters) and the columns.
 TextGeometry ReadGeometry() {
     uint8_t rows = 25;
-    if (BiosCall(0x10, 0x1200, 0x0010).bl() != 0x10) rows = uint8_t(PeekByte(0x40, 0x84) + 1);
+    if (EgaAnswers()) rows = uint8_t(PeekByte(0x40, 0x84) + 1);
     ActivePageNumber();  // function 0Fh, for the columns in AH
     return TextGeometry{rows, CallImage.ah()};
 }
