@@ -67,7 +67,7 @@ int16_t PaletteBuffer[kPaletteWords];
 __attribute__((section(".bss.setup_area.KitWorkArea"))) KitWork KitWorkArea;
 
 // Function 0Fh; its call image keeps the columns in AH for whoever wants them.
-uint8_t ActivePageNumber() { return BiosCall(0x10, 0x0F00).bh(); }
+uint8_t ActivePageNumber() { return ReadVideoState().activePage; }
 
 __attribute__((noinline)) void PlaceCursor(uint8_t page, uint16_t rowColumn) {
     BiosCall(0x10, 0x0200, HighLow(page, 0), rowColumn);
