@@ -70,7 +70,7 @@ __attribute__((section(".bss.setup_area.KitWorkArea"))) KitWork KitWorkArea;
 uint8_t ActivePageNumber() { return ReadVideoState().activePage; }
 
 __attribute__((noinline)) void PlaceCursor(uint8_t page, uint16_t rowColumn) {
-    BiosCall(0x10, 0x0200, HighLow(page, 0), rowColumn);
+    Interrupt(0x10, 0x0200, HighLow(page, 0), 0, rowColumn);
 }
 
 namespace {
@@ -89,7 +89,7 @@ int16_t closingKey;
 // The active page's cursor as the BIOS gives it: row in the high byte,
 // column in the low, from 0.
 __attribute__((always_inline)) inline uint16_t ReadCursor() {
-    return BiosCall(0x10, 0x0300, HighLow(ActivePageNumber(), 0)).dx;
+    return Interrupt(0x10, 0x0300, HighLow(ActivePageNumber(), 0)).dx;
 }
 
 
@@ -168,8 +168,8 @@ void CopyScreen(bool save) {
 
 // Blanks the whole active page and homes its cursor.
 void ClearScreen(TextGeometry geometry) {
-    BiosCall(0x10, 0x0600, HighLow(kBlankAttribute, 0),
-             HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1)));
+    Interrupt(0x10, 0x0600, HighLow(kBlankAttribute, 0), 0,
+              HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1)));
     PlaceCursor(page, 0);
 }
 }  // namespace

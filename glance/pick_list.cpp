@@ -32,7 +32,7 @@ void Draw(const ListEntry* first) {
 }
 }  // namespace
 
-__attribute__((noinline)) uint16_t WaitForKey() { return BiosCall(0x16, 0x0000).ax; }
+__attribute__((noinline)) uint16_t WaitForKey() { return Interrupt(0x16, 0x0000).ax; }
 
 void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& countKey,
               int16_t& selection, const int16_t& normalAttribute,
