@@ -33,18 +33,17 @@ void WaitForKey() {
 // screen cleared to light grey on black.
 void ShowMessage(TextView message) {
     ClearPage();
-    // A part on each row: a blank line, the message (set here), a blank
+    // A part on each row: a blank line, the message (no text here), a blank
     // line, the prompt; the message and the prompt from kMessageColumn.
-    static TextView parts[] = {Literal("\r\n"), {}, Literal("\r\n\r\n"),
-                               Literal("Press any key to continue!")};
-    parts[1] = message;
+    static constexpr TextView kParts[] = {Literal("\r\n"), {}, Literal("\r\n\r\n"),
+                                          Literal("Press any key to continue!")};
     // Row in the high byte, column in the low: each row down, the column
     // turning between 0 and kMessageColumn - 1.
     uint16_t rowColumn = 0;
-    for (const TextView& part : parts) {
+    for (const TextView& part : kParts) {
         // On the page the BIOS shows, where DOS writes.
         PlaceCursor(PeekByte(kBiosDataSegment, kBiosActivePage), rowColumn);
-        WriteHandle(kStandardOutput, part);
+        WriteHandle(kStandardOutput, part.text ? part : message);
         rowColumn = uint16_t((rowColumn ^ (kMessageColumn - 1)) + 0x100);
     }
     WaitForKey();
