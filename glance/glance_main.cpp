@@ -109,8 +109,9 @@ uint16_t ResidentParagraphs() {
     return uint16_t(kPspParagraphs + (top + 15) / 16);
 }
 
+// Columns first: as a word, the order of a row and column in DX.
 struct TextGeometry {
-    uint8_t rows, columns;
+    uint8_t columns, rows;
 };
 
 // The rows an EGA or VGA shows (25 on the older adapters) and the columns.
@@ -118,7 +119,7 @@ TextGeometry ReadGeometry() {
     uint8_t rows = 25;
     if (EgaAnswers()) rows = uint8_t(PeekByte(0x40, 0x84) + 1);
     ActivePageNumber();  // function 0Fh, for the columns in AH
-    return TextGeometry{rows, CallImage.ah()};
+    return TextGeometry{CallImage.ah(), rows};
 }
 
 // The active page's cells: where they start and how many bytes they take,
