@@ -3,6 +3,7 @@
 #include "bios_video.h"
 #include "hardware.h"
 #include "hot_key.h"
+#include "kit_state.h"
 #include "pick_list.h"
 #include "popup_guard.h"
 #include "program.h"
@@ -72,6 +73,10 @@ uint8_t ActivePageNumber() { return ReadVideoState().activePage; }
 __attribute__((noinline)) void PlaceCursor(uint8_t page, uint16_t rowColumn) {
     Interrupt(0x10, 0x0200, HighLow(page, 0), 0, rowColumn);
 }
+
+// The kit's own read buffer would cost 2,048 resident bytes: before it is
+// lent the work area, the kit reads into the same memory (words 1 on).
+uint8_t* KitOwnBuffer() { return reinterpret_cast<uint8_t*>(&KitWorkArea.words[1]); }
 
 namespace {
 // At a fixed place, so every start with the same hot key finds a resident

@@ -20,9 +20,6 @@ constexpr uint16_t kLentWorkBytes = 16000;  // words 1 to 8,000
 constexpr int16_t kDrawPage = 1;
 constexpr int16_t kGraphics = 1, kText = 0;
 
-// Where the kit reads before it is lent the work area: the same memory.
-uint8_t* lentArea;
-
 void WaitForKey() {
     while (ReadKeyCode() == kKeyNone) {
     }
@@ -50,11 +47,7 @@ void ShowMessage(TextView message) {
 }
 }  // namespace
 
-// The kit's own read buffer would cost 2,048 resident bytes.
-uint8_t* KitOwnBuffer() { return lentArea; }
-
 void ShowImage(TextView fileName, int16_t* paletteBuffer, int16_t* kitWorkArea) {
-    lentArea = reinterpret_cast<uint8_t*>(&kitWorkArea[1]);
     int16_t type = QueryImageType(fileName);
     if (type == kImageNoType) type = kUnknownSizeType;
     // A picture of another depth than its type's (true colour, 8 bits typed
@@ -69,7 +62,7 @@ void ShowImage(TextView fileName, int16_t* paletteBuffer, int16_t* kitWorkArea) 
         return;
     }
 
-    AttachWorkBuffer(lentArea, kLentWorkBytes);
+    AttachWorkBuffer(reinterpret_cast<uint8_t*>(&kitWorkArea[1]), kLentWorkBytes);
     if (SelectDisplayType(type) != kImageOk) return;
     if (SwitchVideoMode(kGraphics) != kImageOk) return;
     if (LoadImagePalette(type, fileName, paletteBuffer) == kImageOk) ApplyPalette(paletteBuffer);
