@@ -1,13 +1,16 @@
 // GLANCE: start-up, installation and the pop-up body.
 #include "counted_string.h"
+#include "bios_video.h"
 #include "hardware.h"
 #include "hot_key.h"
+#include "kit_state.h"
 #include "pick_list.h"
 #include "popup_guard.h"
 #include "program.h"
 #include "resident_kernel.h"
 #include "screen.h"
 #include "show_image.h"
+#include "text_page.h"
 #include "xfile.h"
 
 extern "C" char __setup_start[], __setup_end[];
@@ -31,7 +34,6 @@ constexpr uint16_t kRowsBeyondBytes = 4000;  // up to 80 x 50 in all
 constexpr uint16_t kTextMemoryBytes = 0x8000;
 constexpr uint16_t kMonochromeScreen = 0xB000;
 constexpr uint16_t kColourScreen = 0xB800;
-constexpr uint8_t kMonochromeCrtcLow = 0xB4;
 constexpr int16_t kBannerAttribute = 7;
 constexpr uint8_t kBlankAttribute = 7;
 constexpr int16_t kEscape = 27;
@@ -65,6 +67,17 @@ int16_t PaletteBuffer[kPaletteWords];
 // Holds the start-up code until the first pop-up clears it.
 __attribute__((section(".bss.setup_area.KitWorkArea"))) KitWork KitWorkArea;
 
+// Function 0Fh; its call image keeps the columns in AH for whoever wants them.
+uint8_t ActivePageNumber() { return ReadVideoState().activePage; }
+
+__attribute__((noinline)) void PlaceCursor(uint8_t page, uint16_t rowColumn) {
+    Interrupt(0x10, 0x0200, HighLow(page, 0), 0, rowColumn);
+}
+
+// The kit's own read buffer would cost 2,048 resident bytes: before it is
+// lent the work area, the kit reads into the same memory (words 1 on).
+uint8_t* KitOwnBuffer() { return reinterpret_cast<uint8_t*>(&KitWorkArea.words[1]); }
+
 namespace {
 // At a fixed place, so every start with the same hot key finds a resident
 // copy whatever its command line.
@@ -78,17 +91,12 @@ ListEntry chosenName;
 int16_t closingKey;
 
 
-uint8_t ActivePageNumber() { return BiosCall(0x10, 0x0F00).bh(); }
-
 // The active page's cursor as the BIOS gives it: row in the high byte,
 // column in the low, from 0.
 __attribute__((always_inline)) inline uint16_t ReadCursor() {
-    return BiosCall(0x10, 0x0300, HighLow(ActivePageNumber(), 0)).dx;
+    return Interrupt(0x10, 0x0300, HighLow(ActivePageNumber(), 0)).dx;
 }
 
-__attribute__((noinline)) void PlaceCursor(uint8_t page, uint16_t rowColumn) {
-    BiosCall(0x10, 0x0200, HighLow(page, 0), rowColumn);
-}
 
 STARTUP_ONLY void ComposeBanner(TextView keyName) {
     Banner.Clear();
@@ -106,15 +114,17 @@ uint16_t ResidentParagraphs() {
     return uint16_t(kPspParagraphs + (top + 15) / 16);
 }
 
+// Columns first: as a word, the order of a row and column in DX.
 struct TextGeometry {
-    uint8_t rows, columns;
+    uint8_t columns, rows;
 };
 
 // The rows an EGA or VGA shows (25 on the older adapters) and the columns.
 TextGeometry ReadGeometry() {
     uint8_t rows = 25;
-    if (BiosCall(0x10, 0x1200, 0x0010).bl() != 0x10) rows = uint8_t(PeekByte(0x40, 0x84) + 1);
-    return TextGeometry{rows, BiosCall(0x10, 0x0F00).ah()};
+    if (EgaAnswers()) rows = uint8_t(PeekByte(0x40, 0x84) + 1);
+    ActivePageNumber();  // function 0Fh, for the columns in AH
+    return TextGeometry{CallImage.ah(), rows};
 }
 
 // The active page's cells: where they start and how many bytes they take,
@@ -164,11 +174,13 @@ void CopyScreen(bool save) {
 
 // Blanks the whole active page and homes its cursor.
 void ClearScreen(TextGeometry geometry) {
-    BiosCall(0x10, 0x0600, HighLow(kBlankAttribute, 0),
-             HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1)));
+    Interrupt(0x10, 0x0600, HighLow(kBlankAttribute, 0), 0,
+              HighLow(uint8_t(geometry.rows - 1), uint8_t(geometry.columns - 1)));
     PlaceCursor(page, 0);
 }
 }  // namespace
+
+void ClearPage() { ClearScreen(ReadGeometry()); }
 
 // Ctrl-C during the pop-up reaches IgnoreBreak: the kernel sets it as the
 // INT 23h handler around the whole activation.
@@ -192,8 +204,7 @@ extern "C" void PopupBody() {
         ShowImage(chosenName.View(), PaletteBuffer, KitWorkArea.words);
     }
     // The picture may have changed the mode and with it the rows.
-    geometry = ReadGeometry();
-    ClearScreen(geometry);
+    ClearPage();
     CopyScreen(false);
     PlaceCursor(ActivePageNumber(), cursor);
     PutTypeAheadBack();

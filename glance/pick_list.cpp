@@ -30,14 +30,13 @@ void Draw(const ListEntry* first) {
         PutCells(entry.text, entry.length);
     }
 }
-
-uint16_t WaitForKey() { return BiosCall(0x16, 0x0000).ax; }
 }  // namespace
+
+__attribute__((noinline)) uint16_t WaitForKey() { return Interrupt(0x16, 0x0000).ax; }
 
 void PickList(const ListEntry* first, const int16_t& visibleRows, int16_t& countKey,
               int16_t& selection, const int16_t& normalAttribute,
               const int16_t& highlightAttribute, const int16_t& row, const int16_t& column) {
-    DetectAdapter();  // probes only on its first call
     VideoState video = ReadVideoState();
     uint16_t pageParagraphs = uint16_t(PeekWord(kBiosDataSegment, kBiosPageBytes) / 16);
     place.segment = uint16_t(VideoSegment + video.activePage * pageParagraphs);

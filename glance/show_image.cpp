@@ -9,12 +9,10 @@
 #include "kit_state.h"
 #include "program.h"
 #include "show_image_rules.h"
+#include "text_page.h"
 
 namespace {
-constexpr uint8_t kVideoInterrupt = 0x10;
-constexpr uint16_t kBiosColumns = 0x004A;
 constexpr uint16_t kBiosActivePage = 0x0062;
-constexpr uint8_t kMessageAttribute = 0x07;
 constexpr uint8_t kMessageColumn = 3;
 constexpr uint16_t kStandardOutput = 1;
 constexpr int16_t kUnknownSizeType = 7;     // VGA 640x480x16
@@ -22,44 +20,34 @@ constexpr uint16_t kLentWorkBytes = 16000;  // words 1 to 8,000
 constexpr int16_t kDrawPage = 1;
 constexpr int16_t kGraphics = 1, kText = 0;
 
-// Where the kit reads before it is lent the work area: the same memory.
-uint8_t* lentArea;
-
 void WaitForKey() {
     while (ReadKeyCode() == kKeyNone) {
     }
 }
 
-// On the page the BIOS shows, where DOS writes; row and column from 0.
-__attribute__((always_inline)) inline void PlaceCursor(uint8_t row, uint8_t column) {
-    uint8_t page = PeekByte(kBiosDataSegment, kBiosActivePage);
-    Interrupt(kVideoInterrupt, 0x0200, HighLow(page, 0), 0, HighLow(row, column));
-}
 
 // The message on row 2 and the prompt on row 4, both from column 3, on a
 // screen cleared to light grey on black.
 void ShowMessage(TextView message) {
-    uint8_t rows = EgaAnswers() ? uint8_t(PeekByte(kBiosDataSegment, kBiosLastTextRow) + 1) : 25;
-    uint8_t columns = PeekByte(kBiosDataSegment, kBiosColumns);
-    Interrupt(kVideoInterrupt, 0x0600, HighLow(kMessageAttribute, 0), 0,
-              HighLow(uint8_t(rows - 1), uint8_t(columns - 1)));
+    ClearPage();
     // A part on each row: a blank line, the message (no text here), a blank
     // line, the prompt; the message and the prompt from kMessageColumn.
     static constexpr TextView kParts[] = {Literal("\r\n"), {}, Literal("\r\n\r\n"),
                                           Literal("Press any key to continue!")};
-    for (uint8_t row = 0; row < 4; ++row) {
-        PlaceCursor(row, row & 1 ? kMessageColumn - 1 : 0);
-        WriteHandle(kStandardOutput, kParts[row].text ? kParts[row] : message);
+    // Row in the high byte, column in the low: each row down, the column
+    // turning between 0 and kMessageColumn - 1.
+    uint16_t rowColumn = 0;
+    for (const TextView& part : kParts) {
+        // On the page the BIOS shows, where DOS writes.
+        PlaceCursor(PeekByte(kBiosDataSegment, kBiosActivePage), rowColumn);
+        WriteHandle(kStandardOutput, part.text ? part : message);
+        rowColumn = uint16_t((rowColumn ^ (kMessageColumn - 1)) + 0x100);
     }
     WaitForKey();
 }
 }  // namespace
 
-// The kit's own read buffer would cost 2,048 resident bytes.
-uint8_t* KitOwnBuffer() { return lentArea; }
-
 void ShowImage(TextView fileName, int16_t* paletteBuffer, int16_t* kitWorkArea) {
-    lentArea = reinterpret_cast<uint8_t*>(&kitWorkArea[1]);
     int16_t type = QueryImageType(fileName);
     if (type == kImageNoType) type = kUnknownSizeType;
     // A picture of another depth than its type's (true colour, 8 bits typed
@@ -74,7 +62,7 @@ void ShowImage(TextView fileName, int16_t* paletteBuffer, int16_t* kitWorkArea) 
         return;
     }
 
-    AttachWorkBuffer(lentArea, kLentWorkBytes);
+    AttachWorkBuffer(reinterpret_cast<uint8_t*>(&kitWorkArea[1]), kLentWorkBytes);
     if (SelectDisplayType(type) != kImageOk) return;
     if (SwitchVideoMode(kGraphics) != kImageOk) return;
     if (LoadImagePalette(type, fileName, paletteBuffer) == kImageOk) ApplyPalette(paletteBuffer);

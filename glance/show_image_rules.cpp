@@ -76,11 +76,10 @@ constexpr MessageTable kMessageTable = MakeMessageTable();
 }  // namespace
 
 ImageVerdict JudgeImageType(int16_t displayType, int16_t adapterCode) {
-    const bool kitType = displayType >= 0 && displayType < kTypeCount;
-    uint32_t shown = adapterCode >= 0 && adapterCode < kAdapterCodes ? kShownBy[adapterCode] : 0;
-    if (kitType && (shown >> displayType & 1) == 0) return Needs(displayType);
-    if (!kitType) return ImageVerdict::NotValid;
-    return ImageVerdict::Show;
+    // Unsigned compares: a negative value is out of range as well.
+    if (uint16_t(displayType) >= kTypeCount) return ImageVerdict::NotValid;
+    uint32_t shown = uint16_t(adapterCode) < kAdapterCodes ? kShownBy[adapterCode] : 0;
+    return (shown >> displayType & 1) != 0 ? ImageVerdict::Show : Needs(displayType);
 }
 
 TextView VerdictMessage(ImageVerdict verdict) {

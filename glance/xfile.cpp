@@ -7,6 +7,7 @@
 #include "key_codes.h"
 #include "picker_layout.h"
 #include "screen.h"
+#include "text_page.h"
 #include "sort_strings.h"
 #include "trim.h"
 
@@ -48,18 +49,16 @@ void TakeFoundName(ListEntry& entry, const SearchArea& area) {
     for (uint16_t i = 0; i < kPickerNameWidth && found[i] != 0; ++i) entry.text[i] = found[i];
 }
 
+// On the active page, through the pop-up's own placing call.
 void SetCursor(int16_t row, int16_t column) {
-    // The page (BH) and the rest as function 0Fh left them.
-    Registers& regs = BiosCall(0x10, 0x0F00);
-    regs.ax = 0x0200;
-    regs.dx = uint16_t(((row - 1) << 8) | (column - 1));
-    CallInterrupt(0x10, regs);
+    PlaceCursor(ActivePageNumber(), uint16_t(((row - 1) << 8) | (column - 1)));
 }
 
-void WaitForKey() { BiosCall(0x16, 0x0000); }
+// The picker's colours, at a fixed place for its whole run.
+PickerColours colours;
 
 // An empty directory or a failed search: a one-line frame, then any key.
-void ShowNoFiles(const PickerColours& colours) {
+void ShowNoFiles() {
     DrawFrame(kPickerTop, kPickerLeft, PickerBottom(1), kPickerRight, kDoubleLine,
               colours.frame, ActivePage);
     SetCursor(kPickerListRow, kPickerListColumn);
@@ -91,14 +90,14 @@ __attribute__((noinline)) uint16_t WalkFiles(ListEntry* listing, uint16_t take) 
 // Called, not copied into the pop-up body: measured, the copy there costs
 // 240 bytes.
 __attribute__((noinline)) void FilePicker(ListEntry& name, int16_t& key, ListEntry* listing, uint16_t listingEntries) {
-    PickerColours colours = PickerColoursFor(DetectAdapter());
+    colours = PickerColoursFor(DetectAdapter());
     uint16_t found = WalkFiles(listing, 0);
     uint16_t room = uint16_t(listingEntries - 1);
     uint16_t count = found < room ? found : room;
     for (uint16_t k = 1; k <= count; ++k) listing[k].Fill(' ', kPickerNameWidth);
     if (count != 0) WalkFiles(listing, count);
     if (count == 0) {
-        ShowNoFiles(colours);
+        ShowNoFiles();
         name.Clear();
         key = kKeyEsc;
         return;

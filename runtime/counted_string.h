@@ -34,7 +34,11 @@ struct CountedString {
     // Keeps what fits; the rest is cut.
     constexpr void Assign(TextView from) {
         length = from.length < Capacity ? from.length : Capacity;
-        for (uint16_t i = 0; i < length; ++i) text[i] = from.text[i];
+        if (__builtin_is_constant_evaluated()) {
+            for (uint16_t i = 0; i < length; ++i) text[i] = from.text[i];
+        } else {
+            __builtin_memcpy(text, from.text, length);
+        }
     }
     constexpr void Append(TextView from) {
         for (uint16_t i = 0; i < from.length && length < Capacity; ++i)

@@ -18,11 +18,6 @@ Registers CallImage;
     InterruptPairs(uint8_t(numberAx >> 16), uint32_t(bx) << 16 | uint16_t(numberAx), 0);
 }
 
-[[gnu::noinline]] void BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx) {
-    CallImage = Registers{.ax = uint16_t(numberAx), .bx = bx, .dx = dx};
-    CallInterrupt(uint8_t(numberAx >> 16), CallImage);
-}
-
 void SetVector(uint8_t number, FarAddress handler) {
     Registers regs = RegistersFor(HighLow(0x25, number), 0, 0, handler.offset);
     regs.ds = handler.segment;

@@ -40,15 +40,6 @@ inline Registers& CallDos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx = 0
     return Interrupt(0x21, ax, bx, cx, dx);
 }
 
-// A BIOS call in the same image: AX, BX and DX as given, every other
-// register 0 (DS and ES too), so a caller may read it or change a field and
-// call again.
-void BiosCallIn(uint32_t numberAx, uint16_t bx, uint16_t dx);
-inline Registers& BiosCall(uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
-    BiosCallIn(uint32_t(number) << 16 | ax, bx, dx);
-    return CallImage;  // read at its fixed address
-}
-
 // Points an interrupt vector at a handler through DOS (function 25h).
 void SetVector(uint8_t number, FarAddress handler);
 
