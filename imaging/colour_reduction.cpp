@@ -167,8 +167,10 @@ int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureForma
 
 void BuildNearestTable(const uint8_t* colours, uint16_t count, uint8_t* table) {
     for (uint16_t bin = 0; bin < kColourBins; ++bin) {
-        int16_t want[3] = {int16_t((bin >> 8) * 16 + 8), int16_t(((bin >> 4) & 15) * 16 + 8),
-                           int16_t((bin & 15) * 16 + 8)};
+        // The middle of the bin's 16 levels, red first.
+        int16_t want[3];
+        uint16_t rest = bin;
+        for (int16_t* w = want + 3; w != want; rest >>= 4) *--w = int16_t((rest & 15) * 16 + 8);
         uint32_t best = 0xFFFFFFFF;
         for (uint16_t i = 0; i < count; ++i) {
             uint32_t d = 0;
