@@ -134,13 +134,12 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
     if (result != kDecodeOk) return result;
     uint16_t* chosen = reinterpret_cast<uint16_t*>(work);
     uint16_t count = ChooseBins(histogram, t.count, chosen);
-    for (uint16_t k = 0; k < count; ++k) {
-        const uint16_t bin = chosen[k];
-        for (uint8_t shift = 12; shift != 0;) {
-            shift = uint8_t(shift - 4);
-            // The middle of the bin's 16 levels.
-            uint8_t c = uint8_t(((bin >> shift) & 15) * 16 + 8);
-            *colours++ = s.palette == PaletteKind::Ega ? EgaLevel(c) : VgaLevel(c);
+    for (uint16_t k = 0; k < count; ++k, colours += 3) {
+        // The middle of the bin's 16 levels, last channel first.
+        uint16_t rest = chosen[k];
+        for (uint8_t* to = colours + 3; to != colours; rest >>= 4) {
+            uint8_t c = uint8_t((rest & 15) * 16 + 8);
+            *--to = s.palette == PaletteKind::Ega ? EgaLevel(c) : VgaLevel(c);
         }
     }
     return kDecodeOk;
