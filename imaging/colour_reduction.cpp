@@ -50,41 +50,40 @@ uint16_t ChooseBins(uint16_t* histogram, uint16_t wanted, uint16_t* chosen) {
 // How the colour choice reads the picture, at fixed addresses (16-bit code
 // reaches them in fewer bytes than the stack).
 struct ChoiceLayout {
-    uint16_t columns;
-    RowLayout row;
-    bool trueColour;
+    RowPass pass;  // unpacks all but true colour
 };
 ChoiceLayout C;
 
 // Lays out C for the picture; the work bytes it needs besides the read
 // buffer, with `count` colours to choose.
 uint16_t LayOutChoice(const PictureFormat& f, uint16_t count) {
-    C.trueColour = IsTrueColour(f);
-    C.columns = ColumnsRead(f, kChoiceWidth);
-    C.row.keep = BytesKept(f, C.columns);
-    C.row.planes = C.trueColour ? 3 : f.planes;
-    C.row.stride = RowStride(f, C.row.planes, C.row.keep, false);
-    return uint16_t(kHistogramBytes + C.row.planes * C.row.stride + kExpandSlack +
-                    (C.trueColour ? 0 : C.columns) + count * 2);
+    const bool trueColour = IsTrueColour(f);
+    C.pass.unpack = !trueColour;
+    C.pass.columns = ColumnsRead(f, kChoiceWidth);
+    C.pass.layout.keep = BytesKept(f, C.pass.columns);
+    C.pass.layout.planes = trueColour ? 3 : f.planes;
+    C.pass.layout.stride = RowStride(f, C.pass.layout.planes, C.pass.layout.keep, false);
+    return uint16_t(kHistogramBytes + C.pass.layout.planes * C.pass.layout.stride + kExpandSlack +
+                    (trueColour ? 0 : C.pass.columns) + count * 2);
 }
 
 // Fills the histogram from the picture's first 800 x 600 pixels, laid out
 // as C says.
 int16_t CountColours(int16_t handle, const PictureFormat& f, const uint8_t* source,
-                     uint16_t* histogram, uint8_t* line, uint8_t* indexes, uint8_t* buffer,
-                     uint16_t bufferBytes) {
+                     uint16_t* histogram, uint8_t* buffer, uint16_t bufferBytes) {
+    const uint8_t* const line = C.pass.line;
+    const uint8_t* const indexes = C.pass.indexes;
     const uint16_t rows = f.height < kChoiceHeight ? f.height : kChoiceHeight;
     __builtin_memset(histogram, 0, kHistogramBytes);
     Decoder& d = PictureDecoder;
     StartDecoder(d, f, handle, buffer, bufferBytes);
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, C.row, line)) break;
-        if (!C.trueColour) UnpackIndexes(line, C.row.stride, f, C.columns, indexes);
-        for (uint16_t i = 0; i < C.columns; ++i) {
+        if (!ReadPassRow(C.pass, f)) break;
+        for (uint16_t i = 0; i < C.pass.columns; ++i) {
             // A pixel's channels: a plane apart, or side by side in the palette.
             const uint8_t* c = line + i;
-            uint16_t apart = C.row.stride;
-            if (!C.trueColour) c = source + indexes[i] * 3, apart = 1;
+            uint16_t apart = C.pass.layout.stride;
+            if (C.pass.unpack) c = source + indexes[i] * 3, apart = 1;
             uint16_t bin = Bin(c[0], c[apart], c[2 * apart]);
             if (histogram[bin] != kNoCount) ++histogram[bin];
         }
@@ -127,10 +126,11 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
     if (workBytes < ChoiceWorkBytes(f, s) + kSmallestReadBuffer) return kDecodeNoRoom;
     workBytes &= 0xFFFE;  // keeps the histogram's words aligned
     uint16_t* histogram = reinterpret_cast<uint16_t*>(work + workBytes - kHistogramBytes);
-    uint8_t* line = work + workBytes - kHistogramBytes - C.row.planes * C.row.stride - kExpandSlack;
-    uint8_t* indexes = C.trueColour ? line : line - C.columns;
-    int16_t result = CountColours(handle, f, source, histogram, line, indexes, work,
-                                  uint16_t(indexes - work));
+    uint8_t* line = work + workBytes - kHistogramBytes - C.pass.layout.planes * C.pass.layout.stride - kExpandSlack;
+    uint8_t* indexes = !C.pass.unpack ? line : line - C.pass.columns;
+    C.pass.line = line;
+    C.pass.indexes = indexes;
+    int16_t result = CountColours(handle, f, source, histogram, work, uint16_t(indexes - work));
     if (result != kDecodeOk) return result;
     uint16_t* chosen = reinterpret_cast<uint16_t*>(work);
     uint16_t count = ChooseBins(histogram, t.count, chosen);
