@@ -57,14 +57,9 @@ ChoiceLayout C;
 // Lays out C for the picture; the work bytes it needs besides the read
 // buffer, with `count` colours to choose.
 uint16_t LayOutChoice(const PictureFormat& f, uint16_t count) {
-    const bool trueColour = IsTrueColour(f);
-    C.pass.unpack = !trueColour;
-    C.pass.columns = ColumnsRead(f, kChoiceWidth);
-    C.pass.layout.keep = BytesKept(f, C.pass.columns);
-    C.pass.layout.planes = trueColour ? 3 : f.planes;
-    C.pass.layout.stride = RowStride(f, C.pass.layout.planes, C.pass.layout.keep, false);
+    LayOutPass(C.pass, f, kChoiceWidth, false);
     return uint16_t(kHistogramBytes + C.pass.layout.planes * C.pass.layout.stride + kExpandSlack +
-                    (trueColour ? 0 : C.pass.columns) + count * 2);
+                    (C.pass.unpack ? C.pass.columns : 0) + count * 2);
 }
 
 // Fills the histogram from the picture's first 800 x 600 pixels, laid out

@@ -205,19 +205,30 @@ bool ReadRow(Decoder& d, const PictureFormat& f, const RowLayout& kept, uint8_t*
     return true;
 }
 
-__attribute__((noinline)) uint16_t ColumnsRead(const PictureFormat& f, uint16_t most) {
+uint16_t ColumnsRead(const PictureFormat& f, uint16_t most) {
     const uint16_t columns = f.width < most ? f.width : most;
     return Smaller(columns, uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
 }
 
-__attribute__((noinline)) uint16_t BytesKept(const PictureFormat& f, uint16_t columns) {
+uint16_t BytesKept(const PictureFormat& f, uint16_t columns) {
     return uint16_t(uint16_t(columns * f.bitsPerPixel + 7) >> 3);
 }
 
-__attribute__((noinline)) uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
+uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
     // Whole when that takes no more room than planes kept apart.
     uint16_t apart = uint16_t(keep + kExpandSlack);
     return planes == f.planes && !zeroPlanes && f.bytesPerLine <= apart ? f.bytesPerLine : apart;
+}
+
+__attribute__((noinline)) void LayOutPass(RowPass& p, const PictureFormat& f, uint16_t most,
+                                         bool zeroPlanes) {
+    const bool trueColour = IsTrueColour(f);
+    p.unpack = !trueColour;
+    p.columns = ColumnsRead(f, most);
+    p.layout.keep = BytesKept(f, p.columns);
+    // True colour's fourth plane is alpha: dropped.
+    p.layout.planes = trueColour ? 3 : f.planes;
+    p.layout.stride = RowStride(f, p.layout.planes, p.layout.keep, zeroPlanes);
 }
 
 void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f, uint16_t count,
@@ -338,15 +349,15 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     const uint16_t xBits = uint16_t(x * s.bitsPerPixel);
     D.xByte = uint16_t(xBits >> 3);
     D.firstBit = uint8_t(xBits & 7);
-    D.pass.columns = ColumnsRead(f, uint16_t(s.width - x));
     const uint16_t below = uint16_t(s.height - y);
     const uint16_t rows = f.height < below ? f.height : below;
-    D.pass.layout.keep = BytesKept(f, D.pass.columns);
     D.reduce = NeedsReduction(f, s);
     D.native = !D.reduce && f.bitsPerPixel == s.bitsPerPixel &&
                (f.planes == s.planes || s.planes == 4) && D.firstBit == 0;
-    // True colour's fourth plane is alpha: dropped.
-    D.pass.layout.planes = IsTrueColour(f) ? 3 : f.planes;
+    // A native row goes to the screen as it is read, planes of zeros after
+    // the picture's own.
+    LayOutPass(D.pass, f, uint16_t(s.width - x), D.native && s.planes > f.planes);
+    if (D.native) D.pass.unpack = false;
     D.linePlanes = D.native ? s.planes : D.pass.layout.planes;
 
     static Carver carve;
@@ -367,7 +378,6 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
         D.errors = reinterpret_cast<int16_t*>(carve.Take(uint16_t((D.pass.columns + 2) * 6)));
         if (D.errors) __builtin_memset(D.errors, 0, uint16_t((D.pass.columns + 2) * 6));
     }
-    D.pass.layout.stride = RowStride(f, D.pass.layout.planes, D.pass.layout.keep, D.linePlanes > D.pass.layout.planes);
     D.pass.line = carve.Take(uint16_t(D.linePlanes * D.pass.layout.stride + kExpandSlack));
     // What goes to the screen: the line itself, or the row packed for it.
     if (D.native) {
@@ -394,8 +404,7 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     D.row.first = D.pass.line;
     D.row.green = D.pass.line + D.pass.layout.stride;
     D.row.blue = D.pass.line + 2 * D.pass.layout.stride;
-    D.pass.unpack = !D.native;
-    if (IsTrueColour(f)) source = nullptr, D.pass.unpack = false;
+    if (IsTrueColour(f)) source = nullptr;
     else D.row.first = D.pass.indexes;
     for (uint16_t r = 0; r < rows; ++r) {
         if (!ReadPassRow(D.pass, f)) return kDecodeDataEnded;

@@ -117,6 +117,10 @@ struct Surface {
 extern PictureFormat OpenedFormat;
 extern Decoder PictureDecoder;
 
+// Lays out a pass over the rows of a picture of format f: at most `most`
+// pixels of a row, indexes unpacked unless it is true colour; zeroPlanes as
+// RowStride takes it.
+void LayOutPass(RowPass& pass, const PictureFormat& f, uint16_t most, bool zeroPlanes);
 // The next row of a picture of format f from PictureDecoder, read and
 // unpacked as the pass says; false when the data ended first.
 bool ReadPassRow(const RowPass& pass, const PictureFormat& f);
