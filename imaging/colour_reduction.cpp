@@ -118,7 +118,7 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
         }
         return kDecodeOk;
     }
-    if (workBytes < ChoiceWorkBytes(f, s) + kSmallestReadBuffer) return kDecodeNoRoom;
+    if (workBytes < LayOutChoice(f, t.count) + kSmallestReadBuffer) return kDecodeNoRoom;
     workBytes &= 0xFFFE;  // keeps the histogram's words aligned
     uint16_t* histogram = reinterpret_cast<uint16_t*>(work + workBytes - kHistogramBytes);
     uint8_t* line = work + workBytes - kHistogramBytes - C.pass.layout.planes * C.pass.layout.stride - kExpandSlack;
