@@ -147,7 +147,8 @@ int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureForma
     const bool reduce = NeedsReduction(f, s);
     uint8_t* own = reduce ? source : colours;
     if (!IsTrueColour(f)) {
-        bool found = f.bitsPerPixel == 8 && ReadEndPalette(handle, own);
+        bool found = false;
+        if (f.bitsPerPixel == 8) found = ReadEndPalette(handle, own);
         SourceColours(header, f, found, own);
     }
     // Back behind the header: before choosing the colours, and after.
