@@ -404,8 +404,10 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     D.row.first = D.pass.line;
     D.row.green = D.pass.line + D.pass.layout.stride;
     D.row.blue = D.pass.line + 2 * D.pass.layout.stride;
-    if (IsTrueColour(f)) source = nullptr;
-    else D.row.first = D.pass.indexes;
+    // Unpacked rows are indexes; true colour comes as planes (native rows
+    // have no palette to take).
+    if (D.pass.unpack) D.row.first = D.pass.indexes;
+    else source = nullptr;
     for (uint16_t r = 0; r < rows; ++r) {
         if (!ReadPassRow(D.pass, f)) return kDecodeDataEnded;
         if (D.native) {
