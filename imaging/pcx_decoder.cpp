@@ -194,13 +194,13 @@ bool ReadRow(Decoder& d, const PictureFormat& f, const RowLayout& kept, uint8_t*
         uint16_t bytes = uint16_t(planes * stride);
         return Expand(d, line, bytes) == bytes;
     }
+    // A plane past the kept ones is dropped whole; `line` stops behind the
+    // last kept one.
     for (uint8_t p = 0; p < f.planes; ++p) {
-        if (p >= planes) {
-            if (!Skip(d, f.bytesPerLine)) return false;
-            continue;
-        }
-        if (Expand(d, line + p * stride, keep) != keep) return false;
-        if (f.bytesPerLine > keep && !Skip(d, uint16_t(f.bytesPerLine - keep))) return false;
+        const uint16_t take = p < planes ? keep : 0;
+        if (Expand(d, line, take) != take) return false;
+        if (f.bytesPerLine > take && !Skip(d, uint16_t(f.bytesPerLine - take))) return false;
+        if (take) line += stride;
     }
     return true;
 }
