@@ -398,7 +398,8 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     const uint8_t lastBits = uint8_t((D.pass.columns * f.bitsPerPixel) & 7);
     D.lastMask = uint8_t(0xFF << ((8 - lastBits) & 7));
 
-    if (D.linePlanes > D.pass.layout.planes) __builtin_memset(D.pass.line, 0, uint16_t(D.linePlanes * D.pass.layout.stride));
+    // Planes of zeros after the picture's own stay so; the rest is read over.
+    __builtin_memset(D.pass.line, 0, uint16_t(D.linePlanes * D.pass.layout.stride));
     Decoder& d = PictureDecoder;
     StartDecoder(d, f, handle, work, carve.left);
     D.row.first = D.pass.line;
