@@ -50,41 +50,35 @@ uint16_t ChooseBins(uint16_t* histogram, uint16_t wanted, uint16_t* chosen) {
 // How the colour choice reads the picture, at fixed addresses (16-bit code
 // reaches them in fewer bytes than the stack).
 struct ChoiceLayout {
-    uint16_t columns;
-    RowLayout row;
-    bool trueColour;
+    RowPass pass;  // unpacks all but true colour
 };
 ChoiceLayout C;
 
 // Lays out C for the picture; the work bytes it needs besides the read
 // buffer, with `count` colours to choose.
 uint16_t LayOutChoice(const PictureFormat& f, uint16_t count) {
-    C.trueColour = IsTrueColour(f);
-    C.columns = ColumnsRead(f, kChoiceWidth);
-    C.row.keep = BytesKept(f, C.columns);
-    C.row.planes = C.trueColour ? 3 : f.planes;
-    C.row.stride = RowStride(f, C.row.planes, C.row.keep, false);
-    return uint16_t(kHistogramBytes + C.row.planes * C.row.stride + kExpandSlack +
-                    (C.trueColour ? 0 : C.columns) + count * 2);
+    LayOutPass(C.pass, f, kChoiceWidth, false);
+    return uint16_t(kHistogramBytes + C.pass.layout.planes * C.pass.layout.stride + kExpandSlack +
+                    (C.pass.unpack ? C.pass.columns : 0) + count * 2);
 }
 
 // Fills the histogram from the picture's first 800 x 600 pixels, laid out
 // as C says.
 int16_t CountColours(int16_t handle, const PictureFormat& f, const uint8_t* source,
-                     uint16_t* histogram, uint8_t* line, uint8_t* indexes, uint8_t* buffer,
-                     uint16_t bufferBytes) {
+                     uint16_t* histogram, uint8_t* buffer, uint16_t bufferBytes) {
+    const uint8_t* const line = C.pass.line;
+    const uint8_t* const indexes = C.pass.indexes;
     const uint16_t rows = f.height < kChoiceHeight ? f.height : kChoiceHeight;
     __builtin_memset(histogram, 0, kHistogramBytes);
     Decoder& d = PictureDecoder;
     StartDecoder(d, f, handle, buffer, bufferBytes);
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, C.row, line)) break;
-        if (!C.trueColour) UnpackIndexes(line, C.row.stride, f, C.columns, indexes);
-        for (uint16_t i = 0; i < C.columns; ++i) {
+        if (!ReadPassRow(C.pass, f)) break;
+        for (uint16_t i = 0; i < C.pass.columns; ++i) {
             // A pixel's channels: a plane apart, or side by side in the palette.
             const uint8_t* c = line + i;
-            uint16_t apart = C.row.stride;
-            if (!C.trueColour) c = source + indexes[i] * 3, apart = 1;
+            uint16_t apart = C.pass.layout.stride;
+            if (C.pass.unpack) c = source + indexes[i] * 3, apart = 1;
             uint16_t bin = Bin(c[0], c[apart], c[2 * apart]);
             if (histogram[bin] != kNoCount) ++histogram[bin];
         }
@@ -124,23 +118,23 @@ int16_t TargetColours(int16_t handle, const PictureFormat& f, const Surface& s,
         }
         return kDecodeOk;
     }
-    if (workBytes < ChoiceWorkBytes(f, s) + kSmallestReadBuffer) return kDecodeNoRoom;
+    if (workBytes < LayOutChoice(f, t.count) + kSmallestReadBuffer) return kDecodeNoRoom;
     workBytes &= 0xFFFE;  // keeps the histogram's words aligned
     uint16_t* histogram = reinterpret_cast<uint16_t*>(work + workBytes - kHistogramBytes);
-    uint8_t* line = work + workBytes - kHistogramBytes - C.row.planes * C.row.stride - kExpandSlack;
-    uint8_t* indexes = C.trueColour ? line : line - C.columns;
-    int16_t result = CountColours(handle, f, source, histogram, line, indexes, work,
-                                  uint16_t(indexes - work));
+    uint8_t* line = work + workBytes - kHistogramBytes - C.pass.layout.planes * C.pass.layout.stride - kExpandSlack;
+    uint8_t* indexes = !C.pass.unpack ? line : line - C.pass.columns;
+    C.pass.line = line;
+    C.pass.indexes = indexes;
+    int16_t result = CountColours(handle, f, source, histogram, work, uint16_t(indexes - work));
     if (result != kDecodeOk) return result;
     uint16_t* chosen = reinterpret_cast<uint16_t*>(work);
     uint16_t count = ChooseBins(histogram, t.count, chosen);
-    for (uint16_t k = 0; k < count; ++k) {
-        const uint16_t bin = chosen[k];
-        for (uint8_t shift = 12; shift != 0;) {
-            shift = uint8_t(shift - 4);
-            // The middle of the bin's 16 levels.
-            uint8_t c = uint8_t(((bin >> shift) & 15) * 16 + 8);
-            *colours++ = s.palette == PaletteKind::Ega ? EgaLevel(c) : VgaLevel(c);
+    for (uint16_t k = 0; k < count; ++k, colours += 3) {
+        // The middle of the bin's 16 levels, last channel first.
+        uint16_t rest = chosen[k];
+        for (uint8_t* to = colours + 3; to != colours; rest >>= 4) {
+            uint8_t c = uint8_t((rest & 15) * 16 + 8);
+            *--to = s.palette == PaletteKind::Ega ? EgaLevel(c) : VgaLevel(c);
         }
     }
     return kDecodeOk;
@@ -153,7 +147,8 @@ int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureForma
     const bool reduce = NeedsReduction(f, s);
     uint8_t* own = reduce ? source : colours;
     if (!IsTrueColour(f)) {
-        bool found = f.bitsPerPixel == 8 && ReadEndPalette(handle, own);
+        bool found = false;
+        if (f.bitsPerPixel == 8) found = ReadEndPalette(handle, own);
         SourceColours(header, f, found, own);
     }
     // Back behind the header: before choosing the colours, and after.
@@ -167,8 +162,10 @@ int16_t PictureColours(int16_t handle, const uint8_t* header, const PictureForma
 
 void BuildNearestTable(const uint8_t* colours, uint16_t count, uint8_t* table) {
     for (uint16_t bin = 0; bin < kColourBins; ++bin) {
-        int16_t want[3] = {int16_t((bin >> 8) * 16 + 8), int16_t(((bin >> 4) & 15) * 16 + 8),
-                           int16_t((bin & 15) * 16 + 8)};
+        // The middle of the bin's 16 levels, red first.
+        int16_t want[3];
+        uint16_t rest = bin;
+        for (int16_t* w = want + 3; w != want; rest >>= 4) *--w = int16_t((rest & 15) * 16 + 8);
         uint32_t best = 0xFFFFFFFF;
         for (uint16_t i = 0; i < count; ++i) {
             uint32_t d = 0;

@@ -194,30 +194,41 @@ bool ReadRow(Decoder& d, const PictureFormat& f, const RowLayout& kept, uint8_t*
         uint16_t bytes = uint16_t(planes * stride);
         return Expand(d, line, bytes) == bytes;
     }
+    // A plane past the kept ones is dropped whole; `line` stops behind the
+    // last kept one.
     for (uint8_t p = 0; p < f.planes; ++p) {
-        if (p >= planes) {
-            if (!Skip(d, f.bytesPerLine)) return false;
-            continue;
-        }
-        if (Expand(d, line + p * stride, keep) != keep) return false;
-        if (f.bytesPerLine > keep && !Skip(d, uint16_t(f.bytesPerLine - keep))) return false;
+        const uint16_t take = p < planes ? keep : 0;
+        if (Expand(d, line, take) != take) return false;
+        if (f.bytesPerLine > take && !Skip(d, uint16_t(f.bytesPerLine - take))) return false;
+        if (take) line += stride;
     }
     return true;
 }
 
-__attribute__((noinline)) uint16_t ColumnsRead(const PictureFormat& f, uint16_t most) {
+uint16_t ColumnsRead(const PictureFormat& f, uint16_t most) {
     const uint16_t columns = f.width < most ? f.width : most;
     return Smaller(columns, uint32_t(f.bytesPerLine) * 8 / f.bitsPerPixel);
 }
 
-__attribute__((noinline)) uint16_t BytesKept(const PictureFormat& f, uint16_t columns) {
+uint16_t BytesKept(const PictureFormat& f, uint16_t columns) {
     return uint16_t(uint16_t(columns * f.bitsPerPixel + 7) >> 3);
 }
 
-__attribute__((noinline)) uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
+uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool zeroPlanes) {
     // Whole when that takes no more room than planes kept apart.
     uint16_t apart = uint16_t(keep + kExpandSlack);
     return planes == f.planes && !zeroPlanes && f.bytesPerLine <= apart ? f.bytesPerLine : apart;
+}
+
+__attribute__((noinline)) void LayOutPass(RowPass& p, const PictureFormat& f, uint16_t most,
+                                         bool zeroPlanes) {
+    const bool trueColour = IsTrueColour(f);
+    p.unpack = !trueColour;
+    p.columns = ColumnsRead(f, most);
+    p.layout.keep = BytesKept(f, p.columns);
+    // True colour's fourth plane is alpha: dropped.
+    p.layout.planes = trueColour ? 3 : f.planes;
+    p.layout.stride = RowStride(f, p.layout.planes, p.layout.keep, zeroPlanes);
 }
 
 void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f, uint16_t count,
@@ -287,6 +298,12 @@ struct Carver {
 PictureFormat OpenedFormat;
 Decoder PictureDecoder;
 
+__attribute__((noinline)) bool ReadPassRow(const RowPass& p, const PictureFormat& f) {
+    if (!ReadRow(PictureDecoder, f, p.layout, p.line)) return false;
+    if (p.unpack) UnpackIndexes(p.line, p.layout.stride, f, p.columns, p.indexes);
+    return true;
+}
+
 int16_t ReadPicture(int16_t handle, uint8_t* header, PictureFormat& f) {
     int16_t got = ReadSource(handle, header, kPcxHeaderBytes);
     if (got < 0) return kDecodeDataEnded;
@@ -300,10 +317,10 @@ namespace {
 // fewer bytes than the stack.
 struct Drawing {
     SourceRow row;
-    uint8_t *line, *indexes, *out, *colours, *nearest;
+    RowPass pass;
+    uint8_t *out, *colours, *nearest;
     int16_t* errors;
-    RowLayout kept;
-    uint16_t columns, outBytes, outStride, xByte;
+    uint16_t outBytes, outStride, xByte;
     uint8_t firstBit, linePlanes, lastMask;
     bool reduce, native, invert;
     Surface surface;
@@ -332,16 +349,16 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     const uint16_t xBits = uint16_t(x * s.bitsPerPixel);
     D.xByte = uint16_t(xBits >> 3);
     D.firstBit = uint8_t(xBits & 7);
-    D.columns = ColumnsRead(f, uint16_t(s.width - x));
     const uint16_t below = uint16_t(s.height - y);
     const uint16_t rows = f.height < below ? f.height : below;
-    D.kept.keep = BytesKept(f, D.columns);
     D.reduce = NeedsReduction(f, s);
     D.native = !D.reduce && f.bitsPerPixel == s.bitsPerPixel &&
                (f.planes == s.planes || s.planes == 4) && D.firstBit == 0;
-    // True colour's fourth plane is alpha: dropped.
-    D.kept.planes = IsTrueColour(f) ? 3 : f.planes;
-    D.linePlanes = D.native ? s.planes : D.kept.planes;
+    // A native row goes to the screen as it is read, planes of zeros after
+    // the picture's own.
+    LayOutPass(D.pass, f, uint16_t(s.width - x), D.native && s.planes > f.planes);
+    if (D.native) D.pass.unpack = false;
+    D.linePlanes = D.native ? s.planes : D.pass.layout.planes;
 
     static Carver carve;
     carve = Carver{work, uint16_t(workBytes & ~1u)};
@@ -358,20 +375,19 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
         if (result != kDecodeOk) return result;
         D.nearest = carve.Take(kColourBins);
         if (D.nearest) BuildNearestTable(D.colours, TargetFor(s).count, D.nearest);
-        D.errors = reinterpret_cast<int16_t*>(carve.Take(uint16_t((D.columns + 2) * 6)));
-        if (D.errors) __builtin_memset(D.errors, 0, uint16_t((D.columns + 2) * 6));
+        D.errors = reinterpret_cast<int16_t*>(carve.Take(uint16_t((D.pass.columns + 2) * 6)));
+        if (D.errors) __builtin_memset(D.errors, 0, uint16_t((D.pass.columns + 2) * 6));
     }
-    D.kept.stride = RowStride(f, D.kept.planes, D.kept.keep, D.linePlanes > D.kept.planes);
-    D.line = carve.Take(uint16_t(D.linePlanes * D.kept.stride + kExpandSlack));
+    D.pass.line = carve.Take(uint16_t(D.linePlanes * D.pass.layout.stride + kExpandSlack));
     // What goes to the screen: the line itself, or the row packed for it.
     if (D.native) {
-        D.out = D.line;
-        D.outBytes = D.kept.keep;
-        D.outStride = D.kept.stride;
+        D.out = D.pass.line;
+        D.outBytes = D.pass.layout.keep;
+        D.outStride = D.pass.layout.stride;
     } else {
-        D.outBytes = D.outStride = uint16_t(uint16_t(D.firstBit + D.columns * s.bitsPerPixel + 7) >> 3);
-        D.indexes = carve.Take(D.columns);
-        D.out = s.bitsPerPixel == 8 ? D.indexes : carve.Take(uint16_t(D.outBytes * s.planes));
+        D.outBytes = D.outStride = uint16_t(uint16_t(D.firstBit + D.pass.columns * s.bitsPerPixel + 7) >> 3);
+        D.pass.indexes = carve.Take(D.pass.columns);
+        D.out = s.bitsPerPixel == 8 ? D.pass.indexes : carve.Take(uint16_t(D.outBytes * s.planes));
     }
     if (carve.left < kSmallestReadBuffer) return kDecodeNoRoom;
 
@@ -379,34 +395,36 @@ int16_t DrawPicture(int16_t handle, const Surface& surface, uint16_t x, uint16_t
     // one is drawn inverted, so it looks as it should.
     D.invert = !D.reduce && s.bitsPerPixel * s.planes == 1 && FirstIsBrighter(header + 16);
     // Padding bits of the last byte of a plane are not part of the picture.
-    const uint8_t lastBits = uint8_t((D.columns * f.bitsPerPixel) & 7);
+    const uint8_t lastBits = uint8_t((D.pass.columns * f.bitsPerPixel) & 7);
     D.lastMask = uint8_t(0xFF << ((8 - lastBits) & 7));
 
-    if (D.linePlanes > D.kept.planes) __builtin_memset(D.line, 0, uint16_t(D.linePlanes * D.kept.stride));
+    // Planes of zeros after the picture's own stay so; the rest is read over.
+    __builtin_memset(D.pass.line, 0, uint16_t(D.linePlanes * D.pass.layout.stride));
     Decoder& d = PictureDecoder;
     StartDecoder(d, f, handle, work, carve.left);
-    D.row.first = D.line;
-    D.row.green = D.line + D.kept.stride;
-    D.row.blue = D.line + 2 * D.kept.stride;
-    if (IsTrueColour(f)) source = nullptr;
-    else D.row.first = D.indexes;
+    D.row.first = D.pass.line;
+    D.row.green = D.pass.line + D.pass.layout.stride;
+    D.row.blue = D.pass.line + 2 * D.pass.layout.stride;
+    // Unpacked rows are indexes; true colour comes as planes (native rows
+    // have no palette to take).
+    if (D.pass.unpack) D.row.first = D.pass.indexes;
+    else source = nullptr;
     for (uint16_t r = 0; r < rows; ++r) {
-        if (!ReadRow(d, f, D.kept, D.line)) return kDecodeDataEnded;
+        if (!ReadPassRow(D.pass, f)) return kDecodeDataEnded;
         if (D.native) {
-            uint8_t* plane = D.line;
-            for (uint8_t p = 0; p < D.kept.planes; ++p, plane += D.kept.stride) {
+            uint8_t* plane = D.pass.line;
+            for (uint8_t p = 0; p < D.pass.layout.planes; ++p, plane += D.pass.layout.stride) {
                 if (D.invert)
-                    for (uint16_t i = 0; i < D.kept.keep; ++i) plane[i] = uint8_t(~plane[i]);
-                plane[D.kept.keep - 1] &= D.lastMask;
+                    for (uint16_t i = 0; i < D.pass.layout.keep; ++i) plane[i] = uint8_t(~plane[i]);
+                plane[D.pass.layout.keep - 1] &= D.lastMask;
             }
         } else {
-            if (!IsTrueColour(f)) UnpackIndexes(D.line, D.kept.stride, f, D.columns, D.indexes);
             if (D.reduce) {
-                DitherRow(D.row, D.columns, D.colours, D.nearest, D.errors, D.indexes);
+                DitherRow(D.row, D.pass.columns, D.colours, D.nearest, D.errors, D.pass.indexes);
             } else if (D.invert) {
-                for (uint16_t i = 0; i < D.columns; ++i) D.indexes[i] ^= 1;
+                for (uint16_t i = 0; i < D.pass.columns; ++i) D.pass.indexes[i] ^= 1;
             }
-            if (D.out != D.indexes) PackIndexes(D.indexes, D.columns, D.firstBit, s, D.out, D.outBytes);
+            if (D.out != D.pass.indexes) PackIndexes(D.pass.indexes, D.pass.columns, D.firstBit, s, D.out, D.outBytes);
         }
         PutScreenRow(uint16_t(y + r), D.xByte, D.out, D.outBytes, D.outStride);
     }

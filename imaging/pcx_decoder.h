@@ -94,6 +94,16 @@ uint16_t RowStride(const PictureFormat& f, uint8_t planes, uint16_t keep, bool z
 void UnpackIndexes(const uint8_t* line, uint16_t stride, const PictureFormat& f, uint16_t count,
                    uint8_t* indexes);
 
+// One pass over the picture's rows (the colour count or the drawing): how
+// a row is kept, where it is read to, and whether the palette indexes of its
+// `columns` pixels are unpacked after.
+struct RowPass {
+    RowLayout layout;
+    uint8_t *line, *indexes;
+    uint16_t columns;
+    bool unpack;
+};
+
 // Where the picture goes: the screen of the mode in effect.
 struct Surface {
     uint16_t width, height;
@@ -106,6 +116,14 @@ struct Surface {
 // fewer bytes than the stack: for its users' ReadPicture and StartDecoder.
 extern PictureFormat OpenedFormat;
 extern Decoder PictureDecoder;
+
+// Lays out a pass over the rows of a picture of format f: at most `most`
+// pixels of a row, indexes unpacked unless it is true colour; zeroPlanes as
+// RowStride takes it.
+void LayOutPass(RowPass& pass, const PictureFormat& f, uint16_t most, bool zeroPlanes);
+// The next row of a picture of format f from PictureDecoder, read and
+// unpacked as the pass says; false when the data ended first.
+bool ReadPassRow(const RowPass& pass, const PictureFormat& f);
 
 // Reads the 128-byte header into `header` and its format: 0; -3 when the
 // read failed; -5 when it is not a picture this kit draws.

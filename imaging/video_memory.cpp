@@ -70,10 +70,16 @@ void PutScreenRow(uint16_t y, uint16_t xByte, const uint8_t* data, uint16_t coun
     for (uint8_t p = 0; p < Target.planes; ++p, data += planeStride) {
         // One-plane planar modes (0Fh, 11h) get plane 0.
         if (Target.model == MemoryModel::Planar) SetIndexed(kSequencerIndex, kSeqMapMask, uint8_t(1 << p));
-        SelectBank(uint8_t(at >> 16));
-        CopyToScreen(offset, data, first);
-        if (first == count) continue;
-        SelectBank(uint8_t((at >> 16) + 1));
-        CopyToScreen(0, data + first, uint16_t(count - first));
+        // The row's part in this bank, then what crossed into the next.
+        const uint8_t* from = data;
+        uint16_t to = offset, n = first;
+        for (uint8_t b = uint8_t(at >> 16);; ++b) {
+            SelectBank(b);
+            CopyToScreen(to, from, n);
+            from += n;
+            if (from == data + count) break;
+            to = 0;
+            n = uint16_t(count - first);
+        }
     }
 }
