@@ -359,6 +359,34 @@ TEST_F(KitShow, NotAPictureIsRefusedBeforeAnyModeChange) {
     }
 }
 
+// A path of up to 64 characters is opened; a longer one is refused before
+// DOS sees it (the kit copies the name into its read buffer to end it with
+// a zero), even where the test PC's DOS would find the file.
+TEST_F(KitShow, NamesLongerThanDosPathsAreRefused) {
+    const std::string directories = "\\DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIRNAME6\\";
+    const std::vector<uint8_t> picture = pictures::ReadFile(pictures::Path("D07.PCX"));
+    const std::string program = pc().AddProgram(KITSHOW_EXE);
+    for (const auto& [file, accepted] : {std::pair{std::string("ABCDE.PCX"), true},
+                                         std::pair{std::string("ABCDEF.PCX"), false}}) {
+        const std::string path = directories + file;
+        SCOPED_TRACE(path);
+        ASSERT_EQ(path.size(), accepted ? 64u : 65u);
+        pc().Files().AddFile(path, picture);
+        pc().ClearStdout();
+        StartDos(program, " " + path + " auto", testpc::Until::KeyWait());
+        Press("Enter");
+        Outcome out = Finish();
+        if (accepted) {
+            EXPECT_EQ(out["query"], 7);
+            EXPECT_EQ(out["draw"], 0);
+        } else {
+            EXPECT_EQ(out["query"], -5);
+            EXPECT_EQ(out["draw"], -7);
+        }
+        EXPECT_EQ(pc().VideoMode(), 3);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kit, EveryType, testing::ValuesIn(kRows), [](const auto& info) {
     std::string name;
     for (const char* c = info.param.what; *c; ++c)

@@ -22,7 +22,7 @@ uint8_t workArea[16000];
 int16_t palette[401];
 uint16_t readCalls;
 
-CountedString<64> name;
+CountedString<80> name;  // room for names longer than DOS takes
 }  // namespace
 
 // The kit's reads, counted.
