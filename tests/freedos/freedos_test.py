@@ -308,11 +308,7 @@ def main():
     parser.add_argument("--manual")
     parser.add_argument("--artefacts")
     args = parser.parse_args()
-    started = time.monotonic()
-    outcome = harness.run_test(CASES[args.case], args)
-    if outcome == 0:
-        print("%s passed in %.1f s" % (args.case, time.monotonic() - started))
-    return outcome
+    return harness.run_case(CASES, args)
 
 
 if __name__ == "__main__":

@@ -151,11 +151,7 @@ def main():
     parser.add_argument("--peek9", required=True)
     parser.add_argument("--artefacts")
     args = parser.parse_args()
-    started = time.monotonic()
-    outcome = harness.run_test(CASES[args.case], args)
-    if outcome == 0:
-        print("%s passed in %.1f s" % (args.case, time.monotonic() - started))
-    return outcome
+    return harness.run_case(CASES, args)
 
 
 if __name__ == "__main__":

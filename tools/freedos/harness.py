@@ -83,6 +83,15 @@ def run_test(body, *args):
     return 0
 
 
+def run_case(cases, args):
+    """run_test for the case args.case names, with its time when it passed."""
+    started = time.monotonic()
+    outcome = run_test(cases[args.case], args)
+    if outcome == 0:
+        print("%s passed in %.1f s" % (args.case, time.monotonic() - started))
+    return outcome
+
+
 def resident_blocks(dos, name):
     """Segments of the memory control blocks of programs (blocks that own
     themselves) named name, found by scanning conventional memory."""
